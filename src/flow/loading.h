@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/behaviour.h"
+
+// The boot scene's one behaviour: waits, then loads the main scene as the only scene.
+class Loading : public platform::Behaviour {
+ public:
+  float timer = 1.5f;  // seconds of scaled game time
+
+ private:
+  void OnStart() override;
+  platform::Routine BootRoutine();
+};

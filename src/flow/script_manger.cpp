@@ -1,0 +1,3 @@
+#include "flow/script_manger.h"
+
+void ScriptManger::OnCreate() { instance = this; }

@@ -1,0 +1,63 @@
+#pragma once
+// The engine: the one clock, the world of objects, the scene list, routines, physics and input,
+// and the frame loop that runs them in a fixed order, written once in RunFrame:
+//   read input; the physics steps the scaled time owes (each: physics-step behaviours, simulate,
+//   contact steps, pending destructions); before-first-frame steps; frame steps; due routines;
+//   pending destructions; pending scene loads; draw.
+// One engine runs at a time; behaviours reach it through the facades (Time, Input, Instantiate).
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/frame_backend.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/world.h"
+
+namespace platform {
+
+class Engine {
+ public:
+  // Without a backend the engine runs headless.
+  explicit Engine(std::unique_ptr<FrameBackend> backend = nullptr);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool Running();
+
+  void RunFrame(double realSeconds);
+  bool QuitRequested() const { return backend_->QuitRequested(); }
+
+  // Scripted input: applied after the backend's own input at the start of the next frame.
+  void QueueInput(std::function<void(InputState&)> change);
+
+  Clock& clock() { return clock_; }
+  World& world() { return *world_; }
+  SceneManager& scenes() { return *scenes_; }
+  RoutineScheduler& routines() { return *routines_; }
+  PhysicsWorld& physics() { return *physics_; }
+  InputState& input() { return input_; }
+  FrameBackend& backend() { return *backend_; }
+
+ private:
+  void ReadInput();
+  void RunPhysicsSteps();
+  void DeliverContacts();
+
+  Clock clock_;
+  InputState input_;
+  std::unique_ptr<FrameBackend> backend_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::function<void(InputState&)>> queuedInput_;
+  Engine* previous_;
+};
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#include "platform/headless/null_backend.h"
+
+#include "platform/input.h"
+
+namespace platform {
+
+void NullBackend::PollInput(InputState& input) {
+  input.pointerWentDown = false;
+  input.pointerWentUp = false;
+  input.backPressed = false;
+  input.touches.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// The game's one log sink.
+// Offers: exact lines at info or error level, echoed to a stream (stdout by default) and kept
+// in memory so tests can read them back. Safe to call from any thread: the cloud check's
+// continuation writes from a worker thread.
+// Limits: the in-memory copy is capped, oldest lines dropped first, so a soak run stays flat.
+#include <cstddef>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Error(std::string_view text);
+
+  // Where lines are echoed; nullptr silences the echo (tests keep the memory copy).
+  static void SetEcho(std::FILE* stream);
+  static std::vector<LogLine> Lines();
+  static std::vector<std::string> Texts();
+  static bool Contains(std::string_view text);
+  static std::size_t Count(std::string_view text);
+  static void Clear();
+
+ private:
+  static void Write(LogLevel level, std::string_view text);
+};
+
+}  // namespace platform

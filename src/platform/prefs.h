@@ -1,0 +1,58 @@
+#pragma once
+// Stored preferences: the persistent key-value store of the game.
+// Offers: integer (32-bit), float (32-bit) and string values by exact, case-sensitive key; an
+// absent key reads 0, 0.0f or "". A value written under another type reads as that default.
+// Every write is committed before the call returns (write-through), so a process killed at any
+// moment keeps every value whose write had returned. Reads come from memory.
+// Relies on: SQLite 3, the log sink.
+// Limits: main thread only.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class PrefsStore {
+ public:
+  // Opens or creates the store file. A file that cannot be opened or fails the integrity check is
+  // reported in one log line, moved aside (kept, never deleted) and replaced by a fresh store.
+  explicit PrefsStore(const std::filesystem::path& file);
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  int32_t GetInt(std::string_view key) const;
+  float GetFloat(std::string_view key) const;
+  std::string GetString(std::string_view key) const;
+  void SetInt(std::string_view key, int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+
+  const std::filesystem::path& File() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The store the game talks to; the application points it at the store of its data directory.
+class Prefs {
+ public:
+  static void Use(PrefsStore* store);
+  static PrefsStore* Current();
+
+  static int32_t GetInt(std::string_view key);
+  static float GetFloat(std::string_view key);
+  static std::string GetString(std::string_view key);
+  static void SetInt(std::string_view key, int32_t value);
+  static void SetFloat(std::string_view key, float value);
+  static void SetString(std::string_view key, std::string_view value);
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "scenes/scene_list.h"
+
+#include <string>
+
+#include "flow/scene_names.h"
+#include "platform/scene.h"
+#include "scenes/arena_scene.h"
+#include "scenes/boot_scene.h"
+#include "scenes/main_scene.h"
+
+void RegisterGameScenes(platform::SceneManager& scenes) {
+  scenes.Register(kBootSceneName, BuildBootScene);
+  scenes.Register(kMainSceneName, BuildMainScene);
+  for (int arena = 0; arena < kArenaCount; ++arena)
+    scenes.Register("Arena " + std::to_string(arena + 1),
+                    [arena](platform::Scene& scene) { BuildArenaScene(scene, arena); });
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/behaviour.h"
+
+// The main menu.
+class MainPanel : public platform::Behaviour {};

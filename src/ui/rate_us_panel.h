@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/behaviour.h"
+
+// The rate-us pop-up.
+class RateUsPanel : public platform::Behaviour {};
