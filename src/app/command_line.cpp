@@ -1,0 +1,105 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace {
+
+template <class Number>
+std::optional<Number> ParseNumber(const std::string& text) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+using Setter = std::function<std::optional<std::string>(Options&, const std::string&)>;
+
+// Each flag with a value: how to check and store it; the text says what a good value is.
+template <class Value>
+Setter NumberFlag(Value low, Value high, const char* what, std::function<void(Options&, Value)> store) {
+  return [=](Options& options, const std::string& text) -> std::optional<std::string> {
+    auto value = ParseNumber<Value>(text);
+    if (!value || *value < low || *value > high) return std::string(what);
+    store(options, *value);
+    return std::nullopt;
+  };
+}
+
+const std::map<std::string, Setter>& ValueFlags() {
+  static const std::map<std::string, Setter> flags = {
+      {"--seed", NumberFlag<uint64_t>(0, UINT64_MAX, "a whole number", [](Options& o, uint64_t v) { o.seed = v; })},
+      {"--seconds", NumberFlag<double>(1e-6, 1e7, "seconds above 0", [](Options& o, double v) { o.seconds = v; })},
+      {"--frames", NumberFlag<int>(1, 1000000000, "a whole number above 0", [](Options& o, int v) { o.frames = v; })},
+      {"--frame-dt", NumberFlag<double>(1e-4, 1.0, "seconds above 0 and at most 1", [](Options& o, double v) { o.frameDt = v; })},
+      {"--fps", NumberFlag<int>(1, 1000, "a whole number from 1 to 1000", [](Options& o, int v) { o.fps = v; })},
+      {"--width", NumberFlag<int>(64, 16384, "a whole number from 64 to 16384", [](Options& o, int v) { o.width = v; })},
+      {"--height", NumberFlag<int>(64, 16384, "a whole number from 64 to 16384", [](Options& o, int v) { o.height = v; })},
+      {"--data-dir", [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("a directory");
+         o.dataDir = v;
+         return std::nullopt;
+       }},
+      {"--screenshot", [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("a file name");
+         o.screenshot = v;
+         return std::nullopt;
+       }},
+  };
+  return flags;
+}
+
+const std::map<std::string, std::function<void(Options&)>>& SwitchFlags() {
+  static const std::map<std::string, std::function<void(Options&)>> flags = {
+      {"--headless", [](Options& o) { o.headless = true; }},
+      {"--fullscreen", [](Options& o) { o.fullscreen = true; }},
+      {"--help", [](Options& o) { o.help = true; }},
+      {"-h", [](Options& o) { o.help = true; }},
+      {"--version", [](Options& o) { o.version = true; }},
+  };
+  return flags;
+}
+
+}  // namespace
+
+std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (auto flag = SwitchFlags().find(arg); flag != SwitchFlags().end()) {
+      flag->second(options);
+      continue;
+    }
+    auto flag = ValueFlags().find(arg);
+    if (flag == ValueFlags().end()) return CommandLineError{"unknown option '" + arg + "' (see --help)"};
+    if (i + 1 >= args.size()) return CommandLineError{arg + " needs a value"};
+    const std::string& value = args[++i];
+    if (auto wanted = flag->second(options, value))
+      return CommandLineError{"bad value '" + value + "' for " + arg + ": expected " + *wanted};
+  }
+  if (options.seconds && options.frames && options.headless)
+    return CommandLineError{"--seconds and --frames cannot be used together"};
+  if (options.screenshot && !options.frames) return CommandLineError{"--screenshot needs --frames N"};
+  return options;
+}
+
+std::string UsageText() {
+  return "Usage: pillstorm [options]\n"
+         "Plays Pillstorm in a window; with --headless runs the game without one.\n"
+         "\n"
+         "  --headless           run on null backends as fast as possible, log lines to standard output\n"
+         "  --seconds S          headless: stop after S seconds of game time\n"
+         "  --frames N           stop after N frames (headless, or with --screenshot)\n"
+         "  --frame-dt S         headless: real time each frame advances (default 1/60)\n"
+         "  --seed N             seed the shared random generator\n"
+         "  --data-dir DIR       where saved data lives (else $PILLSTORM_DATA_DIR,\n"
+         "                       $XDG_DATA_HOME/pillstorm or ~/.local/share/pillstorm)\n"
+         "  --fps N              frame-rate cap in a window (default 60; 30 saves battery)\n"
+         "  --width W --height H window size in pixels (default 540 x 960)\n"
+         "  --fullscreen         start in fullscreen (F11 toggles)\n"
+         "  --screenshot FILE    write frame N (--frames) as a PNG and quit\n"
+         "  --version            print the version\n"
+         "  --help               print this help\n";
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The program's command line. A bad flag or value is one line of text and exit status 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  std::optional<uint64_t> seed;
+  std::optional<double> seconds;  // headless: how much game time to run
+  std::optional<int> frames;      // headless: how many frames; windowed: with --screenshot
+  double frameDt = 1.0 / 60.0;    // headless frame time
+  std::optional<std::string> dataDir;
+  int fps = 60;
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  std::optional<std::string> screenshot;
+};
+
+struct CommandLineError {
+  std::string message;
+};
+
+std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
