@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/command_line.h"
+
+namespace {
+
+struct ProgramRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs the real program; standard error goes to a file so both streams can be read.
+ProgramRun RunProgram(const std::string& args) {
+  auto errFile = std::filesystem::path(testing::TempDir()) / ("stderr-" + std::to_string(::getpid()));
+  std::string command = std::string(PILLSTORM_BINARY) + " " + args + " 2>" + errFile.string();
+  ProgramRun run{};
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::array<char, 4096> buffer{};
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
+  int raw = ::pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  if (FILE* err = std::fopen(errFile.c_str(), "r")) {
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), err)) run.err.append(buffer.data(), n);
+    std::fclose(err);
+  }
+  std::filesystem::remove(errFile);
+  return run;
+}
+
+std::string FreshDataDir(const std::string& name) {
+  auto dir = std::filesystem::path(testing::TempDir()) / ("pillstorm-cli-" + name + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  return dir.string();
+}
+
+TEST(CommandLineTest, BadFlagsAndValuesGiveOneLineAndStatusTwo) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--bogus", "unknown option '--bogus'"},
+      {"--headless --frames", "--frames needs a value"},
+      {"--headless --frames 0", "bad value '0' for --frames"},
+      {"--headless --frames 12x", "bad value '12x' for --frames"},
+      {"--headless --seconds -1", "bad value '-1' for --seconds"},
+      {"--headless --frame-dt 2", "bad value '2' for --frame-dt"},
+      {"--headless --seed many", "bad value 'many' for --seed"},
+      {"--fps 0", "bad value '0' for --fps"},
+      {"--headless --seconds 1 --frames 5", "--seconds and --frames cannot be used together"},
+      {"--screenshot shot.png", "--screenshot needs --frames N"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = RunProgram(c.args);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.args << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
+  }
+}
+
+TEST(CommandLineTest, HelpAndVersionAnswerAndStop) {
+  ProgramRun help = RunProgram("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  ProgramRun version = RunProgram("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("pillstorm ", 0), 0u);
+}
+
+TEST(CommandLineTest, AnUnusableDataDirectoryIsNamedAndStopsTheRun) {
+  std::string file = FreshDataDir("blocker");
+  std::FILE* blocker = std::fopen(file.c_str(), "w");
+  ASSERT_NE(blocker, nullptr);
+  std::fclose(blocker);
+  ProgramRun run = RunProgram("--headless --frames 1 --data-dir " + file + "/inside");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(file + "/inside"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  std::filesystem::remove(file);
+}
+
+TEST(CommandLineTest, AHeadlessRunRepeatsForTheSameSeed) {
+  std::string dir = FreshDataDir("repeat");
+  ProgramRun first = RunProgram("--headless --seconds 3 --seed 9 --data-dir " + dir);
+  std::filesystem::remove_all(dir);
+  ProgramRun second = RunProgram("--headless --seconds 3 --seed 9 --data-dir " + dir);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_FALSE(first.out.empty());
+  EXPECT_EQ(first.out, second.out);
+}
+
+TEST(CommandLineTest, ParsedValuesReachTheOptions) {
+  auto parsed = ParseCommandLine({"--headless", "--seed", "18446744073709551615", "--frames", "7", "--frame-dt",
+                                  "0.02", "--data-dir", "/tmp/x", "--fps", "30"});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+  const auto& options = std::get<Options>(parsed);
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(*options.seed, UINT64_MAX);
+  EXPECT_EQ(*options.frames, 7);
+  EXPECT_DOUBLE_EQ(options.frameDt, 0.02);
+  EXPECT_EQ(*options.dataDir, "/tmp/x");
+  EXPECT_EQ(options.fps, 30);
+}
+
+}  // namespace
