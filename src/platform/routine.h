@@ -30,7 +30,7 @@ struct RoutineWait {
   enum class Kind { None, ScaledSeconds, RealSeconds, Frame, Pending };
   Kind kind = Kind::None;
   double until = 0;  // on the clock the kind names
-  std::shared_ptr<const PendingOperation> pending;
+  const PendingOperation* pending = nullptr;
 };
 
 class Routine {
@@ -89,8 +89,10 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
+// The caller keeps the operation alive while it waits (it reads the result afterwards anyway).
+// Awaitables stay trivially destructible: GCC 12 can destroy a co_await temporary twice.
 struct WaitUntilDone {
-  std::shared_ptr<const PendingOperation> operation;
+  const PendingOperation* operation;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::CoroutineHandle routine) const;
   void await_resume() const noexcept {}

@@ -35,7 +35,7 @@ class Host : public platform::Behaviour {
     steps.push_back("never");
   }
   platform::Routine Pending(std::shared_ptr<const platform::PendingOperation> operation) {
-    co_await platform::WaitUntilDone{operation};
+    co_await platform::WaitUntilDone{operation.get()};
     steps.push_back("pending done");
   }
 };
