@@ -1,10 +1,10 @@
 #include "flow/game_controller.h"
 
-#include "platform/engine.h"
+#include "platform/scene.h"
 #include "services/google_mobile_ads_demo_script.h"
 
 void GameController::OnCreate() {
   controller = this;
   int map = GoogleMobileAdsDemoScript::Instance->GetMap();
-  platform::Engine::Current().scenes().LoadSceneAdditive(map);
+  platform::LoadSceneAdditive(map);
 }

@@ -1,11 +1,11 @@
 #include "flow/loading.h"
 
 #include "flow/scene_names.h"
-#include "platform/engine.h"
+#include "platform/scene.h"
 
 void Loading::OnStart() { StartRoutine(BootRoutine()); }
 
 platform::Routine Loading::BootRoutine() {
   co_await platform::WaitSeconds{timer};
-  platform::Engine::Current().scenes().LoadScene(kMainSceneName);
+  platform::LoadScene(kMainSceneName);
 }

@@ -108,4 +108,8 @@ void DontDestroyOnLoad(GameObject& object) {
   object.world().MakePersistent(object, Engine::Current().scenes().PersistentScene());
 }
 
+void LoadScene(std::string_view name) { Engine::Current().scenes().LoadScene(name); }
+
+void LoadSceneAdditive(int buildIndex) { Engine::Current().scenes().LoadSceneAdditive(buildIndex); }
+
 }  // namespace platform

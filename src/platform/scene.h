@@ -94,5 +94,8 @@ GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion
 void Destroy(GameObject& object, float delaySeconds = 0);
 // The object (a root) survives every later scene load.
 void DontDestroyOnLoad(GameObject& object);
+// Loads at the end of the frame: by name as the only scene, by list position in addition.
+void LoadScene(std::string_view name);
+void LoadSceneAdditive(int buildIndex);
 
 }  // namespace platform
