@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/headless/null_backend.h"
+#include "platform/ui.h"
 
 namespace platform {
 namespace {
@@ -59,6 +60,7 @@ void Engine::ReadInput() {
   auto queued = std::move(queuedInput_);
   queuedInput_.clear();
   for (auto& change : queued) change(input_);
+  UiSystem::DispatchPointer(*this);
 }
 
 void Engine::RunPhysicsSteps() {

@@ -37,6 +37,8 @@ class GameObject : public Object {
   bool IsBeingDestroyed() const { return state_ == State::Destroying; }
   Scene* scene() const { return scene_; }
   World& world() const { return *world_; }
+  // Rises with every object made; the world's list is not kept in this order.
+  uint64_t creationOrder() const { return sequence_; }
 
   // A child object in the same scene (or template).
   GameObject& CreateChild(std::string childName);

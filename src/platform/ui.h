@@ -6,10 +6,17 @@
 // ratio. A world-space canvas places its elements in the world at `worldUnitsPerPixel`, and the
 // renderer turns its labels to face the camera (virus life labels, floating points).
 // A panel is shown or hidden by enabling or disabling its canvas.
+// Pointer: a press goes to the topmost element under it that is a button or a raycast-target
+// image (higher sorting order first, then later in the hierarchy); a button clicks on a release
+// inside it after a press on it. Hit testing and drawing share one order (the *DrawOrder calls).
+// Limits: main thread only; the nearest canvas always covers the whole screen, also when it
+// sits inside another; canvases with equal sorting order stack in the world's order, which
+// changes as objects go, so give overlapping canvases orders of their own.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -19,6 +26,7 @@ namespace platform {
 
 class Engine;
 class GameObject;
+class World;
 
 struct Rect {
   Vector2 min{0, 0};
@@ -104,6 +112,7 @@ class RawImage : public Component {
  public:
   std::shared_ptr<Texture> texture;
   Color color{1, 1, 1, 1};
+  bool raycastTarget = true;  // blocks the pointer for what lies beneath
 };
 
 class Button : public Component {
@@ -112,6 +121,10 @@ class Button : public Component {
   bool interactable = true;
   Color pressedTint{0.78f, 0.78f, 0.78f, 1};
   Color disabledTint{0.6f, 0.6f, 0.6f, 0.6f};
+
+  Button() = default;
+  // A copy is never pressed: the press belongs to the original.
+  Button(const Button& other);
 
   bool IsPressed() const { return pressed_; }
   // The tint the renderer multiplies into the button's image and label.
@@ -135,6 +148,16 @@ class UiSystem {
   static void DispatchPointer(Engine& engine);
   // Presses the named button as a tap would; false when there is no visible, interactable one.
   static bool PressButtonNamed(Engine& engine, const std::string& name);
+  // Visible screen-space canvases, drawn first (bottom) to last (top): by sorting order, a
+  // canvas inside another above it, then the world's order.
+  static std::vector<Canvas*> ScreenCanvasesInDrawOrder(const World& world);
+  // The canvas's object and the active, live objects below it in the order they are drawn
+  // (parents before children, earlier children first); a canvas inside it is drawn on its own.
+  static std::vector<GameObject*> ElementsInDrawOrder(const Canvas& canvas);
+
+ private:
+  static void Press(const World& world, Vector2 point, Vector2 screenSize);
+  static void Release(Vector2 point, Vector2 screenSize);
 };
 
 }  // namespace platform
