@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bullet_baseline.h"
+#include "bullet_baseline.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/rigidbody.h"

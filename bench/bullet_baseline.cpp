@@ -1,4 +1,4 @@
-#include "platform/bullet_baseline.h"
+#include "bullet_baseline.h"
 
 #include <btBulletDynamicsCommon.h>
 
