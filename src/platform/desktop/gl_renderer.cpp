@@ -1,0 +1,83 @@
+#include "platform/desktop/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/desktop/gl_effect_pass.h"
+#include "platform/desktop/gl_frame_view.h"
+#include "platform/desktop/gl_mesh_cache.h"
+#include "platform/desktop/gl_scene_pass.h"
+#include "platform/desktop/gl_text_cache.h"
+#include "platform/desktop/gl_texture_cache.h"
+#include "platform/desktop/gl_ui_pass.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/render.h"
+
+namespace platform {
+namespace {
+
+GlFrameView ViewOf(const Camera& camera, Vector2 viewport, double gameTime) {
+  GlFrameView frame;
+  frame.view = camera.ViewMatrix();
+  frame.projection = camera.ProjectionMatrix(viewport.x / viewport.y);
+  frame.viewProjection = frame.projection * frame.view;
+  const glm::mat4 toWorld = glm::inverse(frame.view);
+  frame.cameraPosition = Vector3(toWorld[3]);
+  frame.cameraRight = glm::normalize(Vector3(toWorld[0]));
+  frame.cameraUp = glm::normalize(Vector3(toWorld[1]));
+  frame.cameraForward = -glm::normalize(Vector3(toWorld[2]));
+  frame.viewport = viewport;
+  frame.pixelsPerUnitAtOne = viewport.y / (2 * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+  frame.gameTime = gameTime;
+  return frame;
+}
+
+}  // namespace
+
+struct GlRenderer::State {
+  GlTextureCache textures;
+  GlMeshCache meshes;
+  GlTextCache text;
+  GlScenePass scene;
+  GlEffectPass effects;
+  GlUiPass ui{textures, text};
+};
+
+GlRenderer::GlRenderer() : state_(std::make_unique<State>()) {
+  // GLES multisamples whenever the surface has samples; desktop GL has a switch for it.
+  if (epoxy_is_desktop_gl()) glEnable(GL_MULTISAMPLE);
+}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::Render(Engine& engine, int drawableWidth, int drawableHeight) {
+  if (drawableWidth <= 0 || drawableHeight <= 0) return;
+  const Vector2 viewport(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
+  const RenderQueue queue = RenderQueue::Collect(engine.world());
+  state_->textures.Sweep();
+  state_->meshes.Sweep();
+
+  glViewport(0, 0, drawableWidth, drawableHeight);
+  glDepthMask(GL_TRUE);
+  const Camera* camera = Camera::Main();
+  const Color clear = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+  glClearColor(clear.r, clear.g, clear.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (camera != nullptr) {
+    const GlFrameView frame = ViewOf(*camera, viewport, engine.clock().time());
+    state_->scene.DrawSolid(queue, frame, state_->meshes, state_->textures);
+    state_->effects.DrawShadows(queue, frame);
+    state_->scene.DrawSeeThrough(queue, frame, state_->meshes, state_->textures);
+    state_->effects.DrawTrails(queue, frame);
+    state_->effects.DrawParticles(queue, frame);
+    state_->ui.DrawWorld(queue, frame);
+  }
+  state_->ui.DrawScreen(queue, viewport);
+  state_->text.EndFrame();
+}
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+#include "platform/desktop/gl_scene_pass.h"
+
+#include <algorithm>
+
+#include "platform/transform.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uBaseColor;
+uniform vec3 uEmission;
+uniform sampler2D uMainTex;
+uniform sampler2D uEmissionMap;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCamera;
+out vec4 fragColor;
+// Bright light rolls off instead of clipping, so a glowing surface keeps its hue.
+vec3 Shoulder(vec3 c) {
+  vec3 over = max(c - 0.8, 0.0);
+  return min(c, 0.8) + 0.2 * (1.0 - exp(-over * 5.0));
+}
+void main() {
+  vec2 uv = vec2(vUv.x, 1.0 - vUv.y);  // texture rows run from the top
+  vec4 albedo = uBaseColor * texture(uMainTex, uv);
+  vec3 n = normalize(vNormal);
+  vec3 toEye = normalize(uCamera - vWorld);
+  // Wrapped so that the dark side keeps some shape instead of going flat.
+  float diffuse = max((dot(n, uToLight) + 0.35) / 1.35, 0.0);
+  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+  vec3 halfway = normalize(uToLight + toEye);
+  float highlight = pow(max(dot(n, halfway), 0.0), 40.0) * 0.35;
+  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.45;
+  vec3 lit = albedo.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + rim * mix(uSky, albedo.rgb, 0.5);
+  lit += uEmission * texture(uEmissionMap, uv).rgb;
+  fragColor = vec4(Shoulder(lit), albedo.a);
+}
+)";
+
+Vector3 Rgb(Color color, float scale = 1) { return Vector3(color.r, color.g, color.b) * scale; }
+
+}  // namespace
+
+GlScenePass::GlScenePass() : shader_("lit", kVertex, kFragment) {}
+
+void GlScenePass::DrawSolid(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes,
+                            GlTextureCache& textures) {
+  std::vector<Item> items = Select(queue, frame, false);
+  // Nearest first, so that hidden surfaces fail the depth test before they are shaded.
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+  Prepare(queue, frame);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  DrawItems(items, frame, meshes, textures);
+}
+
+void GlScenePass::DrawSeeThrough(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes,
+                                 GlTextureCache& textures) {
+  std::vector<Item> items = Select(queue, frame, true);
+  if (items.empty()) return;
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  Prepare(queue, frame);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawItems(items, frame, meshes, textures);
+  glDepthMask(GL_TRUE);
+}
+
+const Material& GlScenePass::MaterialOf(const MeshRenderer& renderer) const {
+  return renderer.material ? *renderer.material : fallback_;
+}
+
+std::vector<GlScenePass::Item> GlScenePass::Select(const RenderQueue& queue, const GlFrameView& frame,
+                                                   bool seeThrough) const {
+  std::vector<Item> items;
+  for (const MeshRenderer* renderer : queue.meshes)
+    if ((MaterialOf(*renderer).color().a < 1) == seeThrough)
+      items.push_back({renderer, glm::distance(renderer->transform().position(), frame.cameraPosition)});
+  return items;
+}
+
+void GlScenePass::Prepare(const RenderQueue& queue, const GlFrameView& frame) {
+  shader_.Use();
+  shader_.Set("uViewProjection", frame.viewProjection);
+  shader_.Set("uMainTex", 0);
+  shader_.Set("uEmissionMap", 1);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  const RenderSettings& look = queue.Settings();
+  // Without a light of its own the scene gets a soft sun from above and behind the viewer.
+  Vector3 travel = queue.light ? queue.light->direction() : glm::normalize(Vector3(0.3f, -1.0f, -0.4f));
+  Color color = queue.light ? queue.light->color : Color{1, 0.97f, 0.92f, 1};
+  float intensity = queue.light ? queue.light->intensity : 0.9f;
+  shader_.Set("uToLight", -glm::normalize(travel));
+  shader_.Set("uLightColor", Rgb(color, intensity));
+  shader_.Set("uSky", Rgb(look.ambientLight));
+  shader_.Set("uGround", Rgb(look.ambientGround));
+  shader_.Set("uCamera", frame.cameraPosition);
+}
+
+const std::shared_ptr<Mesh>& GlScenePass::MeshAtSize(const MeshRenderer& renderer, const glm::mat4& model,
+                                                     float distance, const GlFrameView& frame) {
+  const std::shared_ptr<Mesh>* mesh = &renderer.mesh;
+  if (!(*mesh)->simpler()) return *mesh;
+  const float scale =
+      std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+  const Vector3 extent = (*mesh)->boundsMax() - (*mesh)->boundsMin();
+  const float across = std::max({extent.x, extent.y, extent.z}) * scale;
+  const float pixels = across * frame.pixelsPerUnitAtOne / std::max(distance, 1e-3f);
+  while ((*mesh)->simpler() && pixels < (*mesh)->simplerBelowPixels()) mesh = &(*mesh)->simpler();
+  return *mesh;
+}
+
+void GlScenePass::DrawItems(const std::vector<Item>& items, const GlFrameView& frame, GlMeshCache& meshes,
+                            GlTextureCache& textures) {
+  for (const Item& item : items) {
+    const MeshRenderer& renderer = *item.renderer;
+    const Material& material = MaterialOf(renderer);
+    const glm::mat4 model = renderer.transform().LocalToWorld();
+    shader_.Set("uModel", model);
+    shader_.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
+    // A mirrored object turns its triangles inside out.
+    glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CW : GL_CCW);
+    shader_.Set("uBaseColor", material.color());
+    shader_.Set("uEmission", Rgb(material.GetColor(Material::kEmissionColor)));
+    textures.Bind(material.mainTexture(), 0, true);
+    textures.Bind(material.GetTexture(Material::kEmissionMap), 1, true);
+    const GlMesh& gpu = meshes.Get(MeshAtSize(renderer, model, item.distance, frame));
+    glBindVertexArray(gpu.vertexArray);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// GLSL programs. Sources are written in the subset that GLSL ES 3.00 shares with desktop GLSL
+// 3.30, and the version line is added in one place, after the context: the same sources build
+// for a desktop GL 3.3 core context and a GLES 3.0 one.
+// Relies on a current GL context. Limits: a program that fails to build is logged and draws
+// nothing; uniform locations are cached by name.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "platform/math.h"
+
+namespace platform {
+
+class GlShader {
+ public:
+  GlShader(const char* name, const char* vertexSource, const char* fragmentSource);
+  ~GlShader();
+  GlShader(const GlShader&) = delete;
+  GlShader& operator=(const GlShader&) = delete;
+
+  void Use() const { glUseProgram(program_); }
+  bool Valid() const { return program_ != 0; }
+
+  void Set(const char* uniform, int value);
+  void Set(const char* uniform, float value);
+  void Set(const char* uniform, Vector2 value);
+  void Set(const char* uniform, Vector3 value);
+  void Set(const char* uniform, glm::vec4 value);
+  void Set(const char* uniform, Color value);
+  void Set(const char* uniform, const glm::mat3& value);
+  void Set(const char* uniform, const glm::mat4& value);
+
+ private:
+  GLint Location(const char* uniform);
+
+  GLuint program_ = 0;
+  std::unordered_map<std::string, GLint> locations_;
+};
+
+}  // namespace platform

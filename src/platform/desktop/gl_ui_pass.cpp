@@ -1,0 +1,275 @@
+#include "platform/desktop/gl_ui_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/transform.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uTransform;
+uniform vec4 uUvRect;
+out vec2 vLocal;
+out vec2 vUv;
+void main() {
+  vLocal = aCorner;
+  vUv = mix(uUvRect.xy, uUvRect.zw, aCorner);
+  gl_Position = uTransform * vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(
+in vec2 vLocal;
+in vec2 vUv;
+uniform int uMode;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec4 uOutline;
+uniform vec2 uSize;
+uniform float uRadius;
+uniform int uFill;
+uniform float uAmount;
+out vec4 fragColor;
+
+float RoundedCover() {
+  if (uRadius <= 0.0) return 1.0;
+  vec2 q = abs((vLocal - 0.5) * uSize) - (uSize * 0.5 - uRadius);
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+  return clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+}
+
+float EdgeCover(float along) { return clamp((uAmount - along) / max(fwidth(along), 1e-5) + 0.5, 0.0, 1.0); }
+
+float FillCover() {
+  if (uFill == 0) return 1.0;
+  if (uAmount <= 0.0) return 0.0;
+  if (uFill == 1) return EdgeCover(vLocal.x);
+  if (uFill == 2) return EdgeCover(vLocal.y);
+  // Radial: clockwise from the top.
+  vec2 d = vLocal - 0.5;
+  float turn = fract(atan(d.x, d.y) / 6.2831853 + 1.0);
+  return turn < uAmount ? 1.0 : 0.0;
+}
+
+void main() {
+  if (uMode == 1) {
+    // Glyphs in red, their outline in green: the outline lies under the glyphs.
+    vec2 mask = texture(uTexture, vUv).rg;
+    vec4 glyphs = vec4(uColor.rgb, 1.0) * (uColor.a * mask.r);
+    vec4 outline = vec4(uOutline.rgb, 1.0) * (uOutline.a * uColor.a * mask.g);
+    vec4 sum = glyphs + outline * (1.0 - mask.r);
+    fragColor = vec4(sum.rgb / max(sum.a, 1e-4), sum.a);
+    return;
+  }
+  vec4 color = uColor * texture(uTexture, vUv);
+  fragColor = vec4(color.rgb, color.a * RoundedCover() * FillCover());
+}
+)";
+
+// Texture rows run from the top, the interface's y from the bottom.
+constexpr glm::vec4 kFullImage{0, 1, 1, 0};
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+const Button* ButtonOn(const GameObject& object) {
+  const Button* button = object.GetComponent<Button>();
+  return button != nullptr && button->enabled() ? button : nullptr;
+}
+
+// A label is tinted with the button it sits on or the button it is the caption of.
+Color LabelTint(const GameObject& element) {
+  const Button* button = ButtonOn(element);
+  if (button == nullptr && element.transform().parent() != nullptr)
+    button = ButtonOn(element.transform().parent()->gameObject());
+  return button ? button->CurrentTint() : Color{1, 1, 1, 1};
+}
+
+float CanvasScale(const Canvas& canvas, Vector2 screenSize) {
+  Vector2 reference = canvas.referenceSize;
+  if (reference.x <= 0 || reference.y <= 0) return 1;
+  return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
+}
+
+float LengthOf(const glm::vec4& column) { return glm::length(Vector3(column)); }
+
+}  // namespace
+
+GlUiPass::GlUiPass(GlTextureCache& textures, GlTextCache& text)
+    : textures_(textures), text_(text), shader_("interface", kVertex, kFragment) {
+  const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
+  glGenVertexArrays(1, &quadArray_);
+  glGenBuffers(1, &quadBuffer_);
+  glBindVertexArray(quadArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+}
+
+GlUiPass::~GlUiPass() {
+  glDeleteVertexArrays(1, &quadArray_);
+  glDeleteBuffers(1, &quadBuffer_);
+}
+
+void GlUiPass::DrawScreen(const RenderQueue& queue, Vector2 screenSize) {
+  if (queue.screenCanvases.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  shader_.Use();
+  const glm::mat4 pixelsToClip = glm::ortho(0.0f, screenSize.x, 0.0f, screenSize.y);
+  for (const CanvasDraw& canvas : queue.screenCanvases) {
+    const float scale = CanvasScale(*canvas.canvas, screenSize);
+    for (const GameObject* element : canvas.elements) {
+      std::optional<Rect> rect = UiSystem::ScreenRect(*element, screenSize);
+      if (!rect) continue;
+      Placement placement;
+      placement.toClip = glm::scale(glm::translate(pixelsToClip, Vector3(rect->min, 0)), Vector3(scale, scale, 1));
+      placement.size = rect->size() / scale;
+      placement.pixelsPerUnit = scale;
+      placement.onScreen = true;
+      placement.pixelOrigin = rect->min;
+      DrawElement(*element, placement);
+    }
+  }
+}
+
+void GlUiPass::DrawWorld(const RenderQueue& queue, const GlFrameView& frame) {
+  struct Item {
+    const GameObject* element;
+    const Canvas* canvas;
+    float depth;
+  };
+  std::vector<Item> items;
+  for (const CanvasDraw& canvas : queue.worldCanvases)
+    for (const GameObject* element : canvas.elements) {
+      float depth = glm::dot(element->transform().position() - frame.cameraPosition, frame.cameraForward);
+      if (depth > 0.01f) items.push_back({element, canvas.canvas, depth});
+    }
+  if (items.empty()) return;
+  // Farthest first; a canvas's own elements keep their order, so a bar's fill lies on its back.
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  shader_.Use();
+  glm::mat4 facing(1);
+  facing[0] = glm::vec4(frame.cameraRight, 0);
+  facing[1] = glm::vec4(frame.cameraUp, 0);
+  facing[2] = glm::vec4(-frame.cameraForward, 0);
+  for (const Item& item : items) {
+    static const UiRect kUnplaced;
+    const UiRect* rect = item.element->GetComponent<UiRect>();
+    const UiRect& layout = rect ? *rect : kUnplaced;
+    const glm::mat4 toWorld = item.element->transform().LocalToWorld();
+    const float unitsPerPixel = item.canvas->worldUnitsPerPixel * LengthOf(toWorld[0]);
+    Placement placement;
+    placement.size = layout.sizeDelta;
+    placement.toClip = glm::translate(frame.viewProjection, Vector3(toWorld[3])) * facing *
+                       glm::scale(glm::mat4(1), Vector3(unitsPerPixel, unitsPerPixel, 1)) *
+                       glm::translate(glm::mat4(1), Vector3(-layout.sizeDelta * layout.pivot, 0));
+    placement.pixelsPerUnit = unitsPerPixel * frame.pixelsPerUnitAtOne / item.depth;
+    DrawElement(*item.element, placement);
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void GlUiPass::DrawElement(const GameObject& element, const Placement& placement) {
+  const Button* button = ButtonOn(element);
+  const Color imageTint = button ? button->CurrentTint() : Color{1, 1, 1, 1};
+  for (const auto& component : element.components()) {
+    if (!component->enabled()) continue;
+    if (auto* image = dynamic_cast<const Image*>(component.get())) DrawImage(*image, imageTint, placement);
+    if (auto* raw = dynamic_cast<const RawImage*>(component.get())) DrawRawImage(*raw, placement);
+  }
+  // Text lies on top of whatever the same element shows.
+  for (const auto& component : element.components())
+    if (auto* label = dynamic_cast<const TextLabel*>(component.get()); label != nullptr && label->enabled())
+      DrawLabel(*label, LabelTint(element), placement);
+}
+
+void GlUiPass::DrawImage(const Image& image, Color tint, const Placement& placement) {
+  Vector2 min(0, 0);
+  Vector2 max = placement.size;
+  if (image.preserveAspect && image.texture && image.texture->height() > 0 && placement.size.y > 0) {
+    const float aspect = static_cast<float>(image.texture->width()) / static_cast<float>(image.texture->height());
+    Vector2 fitted = placement.size.x / placement.size.y > aspect
+                         ? Vector2(placement.size.y * aspect, placement.size.y)
+                         : Vector2(placement.size.x, placement.size.x / aspect);
+    min = (placement.size - fitted) * 0.5f;
+    max = min + fitted;
+  }
+  const auto* filled = dynamic_cast<const FilledImage*>(&image);
+  shader_.Set("uMode", 0);
+  shader_.Set("uColor", Times(image.color, tint));
+  shader_.Set("uSize", max - min);
+  shader_.Set("uRadius", std::min({image.cornerRadius, (max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f}));
+  shader_.Set("uFill", filled ? static_cast<int>(filled->fillMethod) + 1 : 0);
+  shader_.Set("uAmount", filled ? filled->fillAmount() : 1.0f);
+  textures_.Bind(image.texture, 0, false);
+  DrawQuad(placement, min, max, kFullImage);
+}
+
+void GlUiPass::DrawRawImage(const RawImage& image, const Placement& placement) {
+  shader_.Set("uMode", 0);
+  shader_.Set("uColor", image.color);
+  shader_.Set("uRadius", 0.0f);
+  shader_.Set("uFill", 0);
+  textures_.Bind(image.texture, 0, false);
+  DrawQuad(placement, {0, 0}, placement.size, kFullImage);
+}
+
+void GlUiPass::DrawLabel(const TextLabel& label, Color tint, const Placement& placement) {
+  const int pixels = TextPixels(label.fontSize, placement);
+  if (pixels <= 0) return;
+  const float rasterScale = static_cast<float>(pixels) / label.fontSize;  // texels per unit
+  const bool outlined = label.outlineWidth > 0 && label.outlineColor.a > 0;
+  const int outline = outlined ? std::max(1, static_cast<int>(std::lround(label.outlineWidth * rasterScale))) : 0;
+  const GlText* text = text_.Get(label.text, pixels, label.bold, outline, label.alignment);
+  if (text == nullptr) return;
+  const Vector2 size = Vector2(text->width, text->height) / rasterScale;
+  Vector2 min(0, (placement.size.y - size.y) * 0.5f);
+  if (label.alignment == TextAlignment::Center) min.x = (placement.size.x - size.x) * 0.5f;
+  if (label.alignment == TextAlignment::Right) min.x = placement.size.x - size.x;
+  if (placement.onScreen) {
+    // One texel on one pixel: the glyphs stay as sharp as they were rasterized.
+    const Vector2 corner = glm::round(placement.pixelOrigin + min * placement.pixelsPerUnit);
+    min = (corner - placement.pixelOrigin) / placement.pixelsPerUnit;
+  }
+  shader_.Set("uMode", 1);
+  shader_.Set("uColor", Times(label.color, tint));
+  shader_.Set("uOutline", label.outlineColor);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, text->texture);
+  glBindSampler(0, 0);  // the text texture's own filtering
+  DrawQuad(placement, min, min + size, kFullImage);
+}
+
+int GlUiPass::TextPixels(float units, const Placement& placement) const {
+  const float exact = units * placement.pixelsPerUnit;
+  if (exact < 1) return 0;
+  if (placement.onScreen) return static_cast<int>(std::lround(exact));
+  // In the world the size changes as things move: steps of about 6 % keep the cache from
+  // rendering a string again every frame, and are too small to see.
+  const float step = std::log(1.06f);
+  return static_cast<int>(std::lround(std::exp(std::round(std::log(exact) / step) * step)));
+}
+
+void GlUiPass::DrawQuad(const Placement& placement, Vector2 min, Vector2 max, glm::vec4 uvRect) {
+  shader_.Set("uTransform", glm::scale(glm::translate(placement.toClip, Vector3(min, 0)), Vector3(max - min, 1)));
+  shader_.Set("uUvRect", uvRect);
+  shader_.Set("uTexture", 0);
+  glBindVertexArray(quadArray_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindVertexArray(0);
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// The interface: images (plain or textured, rounded, tinted by their button), filled images
+// (horizontal, vertical, radial), raw images and text labels. Screen-space canvases are drawn
+// over everything, without depth; world-space canvases stand in the scene facing the camera,
+// depth-tested against it and farthest first. Text is rasterized at the size it shows at on
+// screen, so it stays sharp whatever the window size or distance.
+// Relies on: UiSystem for screen rectangles, a current GL context, the caches it is given.
+#include <epoxy/gl.h>
+
+#include "platform/desktop/gl_frame_view.h"
+#include "platform/desktop/gl_shader.h"
+#include "platform/desktop/gl_text_cache.h"
+#include "platform/desktop/gl_texture_cache.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+class GlUiPass {
+ public:
+  GlUiPass(GlTextureCache& textures, GlTextCache& text);
+  ~GlUiPass();
+  GlUiPass(const GlUiPass&) = delete;
+  GlUiPass& operator=(const GlUiPass&) = delete;
+
+  void DrawScreen(const RenderQueue& queue, Vector2 screenSize);
+  void DrawWorld(const RenderQueue& queue, const GlFrameView& frame);
+
+ private:
+  // Where an element's rectangle is: its own units (reference pixels) from its bottom-left
+  // corner, mapped to clip space.
+  struct Placement {
+    glm::mat4 toClip{1};
+    Vector2 size{0, 0};
+    float pixelsPerUnit = 1;
+    bool onScreen = false;      // true: whole pixels can be hit exactly
+    Vector2 pixelOrigin{0, 0};  // the rectangle's corner in screen pixels, on screen
+  };
+
+  void DrawElement(const GameObject& element, const Placement& placement);
+  void DrawImage(const Image& image, Color tint, const Placement& placement);
+  void DrawRawImage(const RawImage& image, const Placement& placement);
+  void DrawLabel(const TextLabel& label, Color tint, const Placement& placement);
+  void DrawQuad(const Placement& placement, Vector2 min, Vector2 max, glm::vec4 uvRect);
+  int TextPixels(float units, const Placement& placement) const;
+
+  GlTextureCache& textures_;
+  GlTextCache& text_;
+  GlShader shader_;
+  GLuint quadArray_ = 0;
+  GLuint quadBuffer_ = 0;
+};
+
+}  // namespace platform

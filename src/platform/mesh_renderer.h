@@ -1,0 +1,40 @@
+#pragma once
+// Draws a mesh with a material at its object's place. Renderers copied from a template share
+// the template's mesh and material; InstanceMaterial() gives one renderer a material of its own
+// (a virus that flashes while the others do not).
+// Relies on: the renderer, which draws every live, active, enabled one each frame.
+// Limits: no material draws plain white.
+#include <memory>
+
+#include "platform/component.h"
+#include "platform/material.h"
+#include "platform/mesh.h"
+
+namespace platform {
+
+class MeshRenderer : public Component {
+ public:
+  explicit MeshRenderer(MeshShape shape = MeshShape::Sphere, std::shared_ptr<Material> sharedMaterial = nullptr)
+      : mesh(Mesh::Shape(shape)), material(std::move(sharedMaterial)) {}
+  MeshRenderer(const MeshRenderer& other)
+      : Component(other),
+        mesh(other.mesh),
+        material(other.material),
+        castShadow(other.castShadow),
+        receiveShadows(other.receiveShadows) {}
+
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> material;
+  // A soft round shadow on the floor beneath the object.
+  bool castShadow = true;
+  // The object is floor: shadows of objects above it fall on its top.
+  bool receiveShadows = false;
+
+  // The first call copies the shared material for this renderer alone; later calls return it.
+  Material& InstanceMaterial();
+
+ private:
+  std::shared_ptr<Material> instance_;  // set by InstanceMaterial(); never copied
+};
+
+}  // namespace platform
