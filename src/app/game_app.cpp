@@ -5,6 +5,8 @@
 
 #include "flow/scene_names.h"
 #include "platform/data_dir.h"
+#include "platform/desktop/sdl_backend.h"
+#include "platform/desktop/windowed_loop.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -24,6 +26,35 @@ int RunHeadless(platform::Engine& engine, const Options& options) {
   return 0;
 }
 
+void StartGame(platform::Engine& engine) {
+  RegisterGameScenes(engine.scenes());
+  engine.scenes().LoadScene(kBootSceneName);
+}
+
+int RunInWindow(const Options& options) {
+  platform::WindowOptions window;
+  window.width = options.width;
+  window.height = options.height;
+  window.fullscreen = options.fullscreen;
+  auto created = platform::SdlBackend::Create(window);
+  if (auto* error = std::get_if<std::string>(&created)) {
+    std::fprintf(stderr, "pillstorm: %s\n", error->c_str());
+    return 1;
+  }
+  auto backend = std::move(std::get<std::unique_ptr<platform::SdlBackend>>(created));
+  platform::SdlBackend& sdl = *backend;
+  platform::Engine engine(std::move(backend));
+  StartGame(engine);
+  platform::LoopOptions loop;
+  loop.fpsCap = options.fps;
+  if (options.frames) loop.maxFrames = static_cast<uint64_t>(*options.frames);
+  if (options.screenshot) {
+    loop.screenshotPath = *options.screenshot;
+    loop.screenshotFrame = static_cast<uint64_t>(*options.frames);
+  }
+  return platform::RunWindowed(engine, sdl, loop);
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -37,16 +68,12 @@ int RunGame(const Options& options) {
   if (options.seed) platform::Random::Seed(*options.seed);
 
   int status;
-  {
+  if (options.headless) {
     platform::Engine engine;
-    RegisterGameScenes(engine.scenes());
-    engine.scenes().LoadScene(kBootSceneName);
-    if (!options.headless) {
-      std::fputs("pillstorm: no window backend in this build yet; use --headless\n", stderr);
-      status = 1;
-    } else {
-      status = RunHeadless(engine, options);
-    }
+    StartGame(engine);
+    status = RunHeadless(engine, options);
+  } else {
+    status = RunInWindow(options);
   }
   platform::Prefs::Use(nullptr);
   return status;

@@ -1,0 +1,26 @@
+#pragma once
+// The game's sounds, made by our own code: no audio files ship with the game.
+// Offers: one shared clip per sound, built on first use and kept for the run; effects are mono,
+// the two loops stereo. Every clip starts and ends at silence, loops included, so nothing
+// clicks when a sound starts, stops or wraps, and peaks stay well below full scale so mixing a
+// few at once does not clip. Limits: each loop takes some 0.1 s to build in a release build
+// (several times that in debug), so ask for them while loading, not mid-game.
+#include <memory>
+
+#include "platform/audio.h"
+
+namespace platform {
+
+class AudioSynth {
+ public:
+  static std::shared_ptr<const AudioClip> Shot();        // a short soft pop with a whoosh
+  static std::shared_ptr<const AudioClip> Strike();      // a low thud
+  static std::shared_ptr<const AudioClip> KillPop();     // a bright rising pop
+  static std::shared_ptr<const AudioClip> WinJingle();   // a rising arpeggio, about a second
+  static std::shared_ptr<const AudioClip> Heartbeat();   // two low thumps
+  static std::shared_ptr<const AudioClip> Click();       // a button click
+  static std::shared_ptr<const AudioClip> MusicLoop();   // 12 s: four calm chords over a soft bass
+  static std::shared_ptr<const AudioClip> AirLoop();     // 12 s: a breathing noise pad
+};
+
+}  // namespace platform

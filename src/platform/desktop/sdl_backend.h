@@ -1,0 +1,77 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL 3.3 core context, drawn by GlRenderer.
+// Offers: Create, the backend or one line saying why there is none; a resizable, high-DPI
+// aware window (540 x 960 by default, portrait like a phone) drawn at its drawable size, with
+// 4x multisampling and vsync when the system grants them; input through SdlInput each frame;
+// F11 for desktop fullscreen; closing the window as a quit request; a screenshot of a frame
+// before it is presented. It also opens the sound: SDL2_mixer when a sound device answers,
+// otherwise the game runs silent after one info line.
+// Relies on: a display, or SDL_VIDEODRIVER=offscreen for a real GL context (Mesa EGL) without
+// one. Limits: one window at a time; desktop GL (a phone build needs a GLES 3 context here).
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/desktop/sdl_input.h"
+#include "platform/frame_backend.h"
+#include "platform/math.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+class AudioDevice;
+class GlRenderer;
+
+struct WindowOptions {
+  int width = 540;
+  int height = 960;
+  std::string title = "Pillstorm";
+  bool fullscreen = false;  // desktop fullscreen from the start
+};
+
+class SdlBackend : public FrameBackend {
+ public:
+  static std::variant<std::unique_ptr<SdlBackend>, std::string> Create(const WindowOptions& options);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  void PollInput(InputState& input) override;
+  // Renders, writes a requested screenshot, presents.
+  void Draw(Engine& engine) override;
+  bool QuitRequested() const override { return quitRequested_; }
+
+  // The next Draw also writes its picture to `path` as a PNG.
+  void RequestScreenshot(std::string path) {
+    screenshotPath_ = std::move(path);
+    screenshotError_.reset();
+  }
+  // Why the last requested screenshot was not written; nullopt when it was.
+  const std::optional<std::string>& ScreenshotError() const { return screenshotError_; }
+
+  Vector2 DrawableSize() const;
+  int multisamples() const { return multisamples_; }
+  bool vsync() const { return vsync_; }
+
+ private:
+  SdlBackend(SDL_Window* window, void* context, int multisamples);
+  void OpenAudio();
+  void HandleWindowEvent(const SDL_Event& event);
+  void UpdateViewport();
+  void ToggleFullscreen();
+
+  SDL_Window* window_;
+  void* context_;  // SDL_GLContext
+  int multisamples_;
+  bool vsync_ = false;
+  bool quitRequested_ = false;
+  std::unique_ptr<GlRenderer> renderer_;
+  AudioDevice* audio_ = nullptr;  // ours while installed
+  SdlInput input_;
+  std::optional<std::string> screenshotPath_;
+  std::optional<std::string> screenshotError_;
+};
+
+}  // namespace platform

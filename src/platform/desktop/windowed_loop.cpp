@@ -1,0 +1,71 @@
+#include "platform/desktop/windowed_loop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/desktop/sdl_backend.h"
+#include "platform/engine.h"
+
+namespace platform {
+namespace {
+
+// Times frames on the performance counter and sleeps off what is left of the period.
+class FramePacer {
+ public:
+  explicit FramePacer(int fpsCap)
+      : period_(fpsCap > 0 ? 1.0 / fpsCap : 0),
+        frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+
+  // The real seconds since the previous frame began.
+  double BeginFrame() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds = started_ ? Seconds(frameStart_, now) : (period_ > 0 ? period_ : 1.0 / 60);
+    frameStart_ = now;
+    started_ = true;
+    return seconds;
+  }
+
+  void SleepRest() const {
+    if (period_ <= 0) return;
+    const double spent = Seconds(frameStart_, SDL_GetPerformanceCounter());
+    if (spent < period_) std::this_thread::sleep_for(std::chrono::duration<double>(period_ - spent));
+  }
+
+ private:
+  double Seconds(uint64_t from, uint64_t to) const { return static_cast<double>(to - from) / frequency_; }
+
+  double period_;
+  double frequency_;
+  uint64_t frameStart_ = 0;
+  bool started_ = false;
+};
+
+int ScreenshotOutcome(const std::optional<std::string>& error) {
+  if (!error) return 0;
+  std::fprintf(stderr, "%s\n", error->c_str());
+  return 1;
+}
+
+}  // namespace
+
+int RunWindowed(Engine& engine, SdlBackend& backend, const LoopOptions& options) {
+  const bool wantsScreenshot = !options.screenshotPath.empty();
+  FramePacer pacer(options.fpsCap);
+  for (uint64_t frame = 1; !backend.QuitRequested(); ++frame) {
+    const bool shoot = wantsScreenshot && frame == options.screenshotFrame;
+    if (shoot) backend.RequestScreenshot(options.screenshotPath);
+    engine.RunFrame(pacer.BeginFrame());
+    if (shoot) return ScreenshotOutcome(backend.ScreenshotError());
+    if (options.maxFrames && frame >= *options.maxFrames) break;
+    pacer.SleepRest();
+  }
+  if (!wantsScreenshot) return 0;
+  std::fprintf(stderr, "cannot write screenshot %s: the run ended before frame %llu\n", options.screenshotPath.c_str(),
+               static_cast<unsigned long long>(options.screenshotFrame));
+  return 1;
+}
+
+}  // namespace platform
