@@ -1,3 +1,65 @@
 #include "flow/script_manger.h"
 
+#include <algorithm>
+
+#include "platform/device.h"
+#include "platform/material.h"
+#include "platform/prefs.h"
+#include "player/player.h"
+#include "ui/audio_manger.h"
+#include "ui/background_audio.h"
+
+namespace {
+
+// 0 means on; anything else off.
+void ToggleSwitch(const char* key) { platform::Prefs::SetInt(key, platform::Prefs::GetInt(key) == 0 ? 1 : 0); }
+
+// The stored skin, pulled into the list: a value left by an older build with more skins (or a
+// damaged store) must not index past the end.
+int StoredSkin(int skinCount) { return std::clamp(platform::Prefs::GetInt("PlayerSkin"), 0, skinCount - 1); }
+
+int SkinCount(const Player* player) { return player != nullptr ? static_cast<int>(player->playerSkin.size()) : 0; }
+
+}  // namespace
+
 void ScriptManger::OnCreate() { instance = this; }
+
+void ScriptManger::Sound_On_Off() {
+  ToggleSwitch("Sound");
+  if (AudioManger* effects = AudioManger::instance.Get()) effects->SoundImageSet();
+  if (BackgroundAudio* music = BackgroundAudio::instance.Get()) music->Background_Audio();
+}
+
+void ScriptManger::Vibrate_On_Off() {
+  ToggleSwitch("Vibrate");
+  if (AudioManger* effects = AudioManger::instance.Get()) effects->VibrateImageSet();
+}
+
+void ScriptManger::Vibrate_Device() {
+  if (platform::Prefs::GetInt("Vibrate") == 0) platform::Device::Vibrate();
+}
+
+void ScriptManger::PlayerSkinSet() {
+  Player* character = player.Get();
+  const int count = SkinCount(character);
+  if (count == 0 || !character->playerMaterial) return;
+  const auto& skin = character->playerSkin[static_cast<std::size_t>(StoredSkin(count))];
+  character->playerMaterial->SetMainTexture(skin);
+  character->playerMaterial->SetTexture(platform::Material::kEmissionMap, skin);
+}
+
+void ScriptManger::PlayerSkinNext() {
+  const int count = SkinCount(player.Get());
+  if (count == 0) return;
+  const int skin = StoredSkin(count);
+  platform::Prefs::SetInt("PlayerSkin", skin < count - 1 ? skin + 1 : 0);
+  PlayerSkinSet();
+}
+
+void ScriptManger::PlayerSkinPrevious() {
+  const int count = SkinCount(player.Get());
+  if (count == 0) return;
+  const int skin = StoredSkin(count);
+  platform::Prefs::SetInt("PlayerSkin", skin <= 0 ? count - 1 : skin - 1);
+  PlayerSkinSet();
+}

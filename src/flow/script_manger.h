@@ -35,7 +35,17 @@ class ScriptManger : public platform::Behaviour {
 
   static constexpr int kExecutionOrder = -1000;
 
+  // The main menu's switches and skin choice; each is stored at once.
+  void Sound_On_Off();
+  void Vibrate_On_Off();
+  // One short buzz, unless vibration is switched off.
+  void Vibrate_Device();
+  void PlayerSkinSet();
+  void PlayerSkinNext();
+  void PlayerSkinPrevious();
+
  private:
   void OnCreate() override;
+  void OnStart() override { PlayerSkinSet(); }
   int ExecutionOrder() const override { return kExecutionOrder; }
 };

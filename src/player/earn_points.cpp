@@ -1,0 +1,14 @@
+#include "player/earn_points.h"
+
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+
+void EarnPoints::OnFrame() {
+  platform::Transform& placement = transform();
+  if (placement.localPosition.y > 1) {
+    platform::Destroy(gameObject());
+    return;
+  }
+  placement.localPosition += placement.up() * platform::Time::DeltaTime() * speed;
+}

@@ -1,0 +1,27 @@
+#include "player/tablet.h"
+
+#include "platform/scene.h"
+
+namespace {
+constexpr float kBurstLifeSeconds = 1.5f;
+}
+
+void Tablet::OnStart() { StartRoutine(LifeTime()); }
+
+platform::Routine Tablet::LifeTime() {
+  co_await platform::WaitSeconds{destroyTime};
+  platform::Destroy(gameObject());
+}
+
+void Tablet::OnContact(const platform::Contact& contact) {
+  if (contact.otherTag == "Enemy") {
+    platform::Destroy(gameObject());
+  } else if (contact.otherTag == "OtherObject") {
+    if (partical) {
+      platform::GameObject& burst =
+          platform::Instantiate(*partical, transform().position(), transform().rotation());
+      platform::Destroy(burst, kBurstLifeSeconds);
+    }
+    platform::Destroy(gameObject());
+  }
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/behaviour.h"
+#include "platform/game_object.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+// A fired tablet: lives a few seconds, goes when it strikes a virus and bursts on scenery.
+class Tablet : public platform::Behaviour {
+ public:
+  float destroyTime = 5;
+  platform::Handle<platform::GameObject> partical;
+
+ private:
+  void OnStart() override;
+  void OnContact(const platform::Contact& contact) override;
+  platform::Routine LifeTime();
+};

@@ -1,0 +1,299 @@
+#include "powers/power_manager.h"
+
+#include <utility>
+
+#include "flow/game_controller.h"
+#include "flow/script_manger.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "player/player.h"
+#include "ui/level_fill_bar_panel.h"
+#include "ui/power_timer.h"
+
+namespace {
+
+constexpr float kSlowDivisor = 2.5f;
+constexpr float kSpeedUpFactor = 1.7f;
+constexpr int kSpeedUpDraws = 3;
+constexpr float kLowLife = 40;
+constexpr int32_t kHealPerSecond = 5;
+
+struct PowerFlag {
+  const char* name;
+  bool PowerManager::*flag;
+};
+
+constexpr PowerFlag kPowerFlags[] = {
+    {"Thund", &PowerManager::thundPowerActive},
+    {"Bomb", &PowerManager::bombPowerActive},
+    {"SpeedSlow", &PowerManager::speedSlowPowerActive},
+    {"Shied", &PowerManager::shieldPowerActive},
+    {"Shoot", &PowerManager::shootPowerActive},
+    {"Toxic", &PowerManager::toxicPowerActive},
+    {"PlayerHealthIncrease", &PowerManager::playerHPowerActive},
+    {"Rocket", &PowerManager::rocketPowerActive},
+};
+
+ScriptManger& Registry() { return *ScriptManger::instance; }
+
+void Discard(const platform::Handle<platform::GameObject>& object) {
+  if (platform::GameObject* alive = object.Get()) platform::Destroy(*alive);
+}
+
+}  // namespace
+
+void PowerManager::ThundPower(int32_t points) {
+  PlaceScorePickup(thundPowerPrefab, thundPowerActive, thundRandomScore, thundPowerHowManyTimes, points, "Thund");
+}
+
+void PowerManager::BombPower(int32_t points) {
+  // The bomb keeps its fixed trigger and has no upper bound.
+  if (bombPowerHowManyTimes <= 0 || bombPowerActive || points < Twenty_PerScore) return;
+  bombPowerActive = true;
+  PlacePickup(bombPowerPrefab, bombPowerHowManyTimes, "Bomb");
+}
+
+void PowerManager::SpeedSlow_Power(int32_t points) {
+  PlaceScorePickup(speedSlowPowerPrefab, speedSlowPowerActive, speedSlowRandomScore, speedSlowPowerHowManyTimes,
+                   points, "SpeedSlow");
+}
+
+void PowerManager::Shield_Power(int32_t points) {
+  PlaceScorePickup(shieldPowerPrefab, shieldPowerActive, shieldRandomScore, shieldPowerHowManyTimes, points, "Shied");
+}
+
+void PowerManager::Shoot_Power(int32_t points) {
+  PlaceScorePickup(shootPowerPrefab, shootPowerActive, shootRandomScore, shootPowerHowManyTimes, points, "Shoot");
+}
+
+void PowerManager::Toxic_Power(int32_t points) {
+  PlaceScorePickup(toxicPowerPrefab, toxicPowerActive, toxicRandomScore, toxicPowerHowManyTimes, points, "Toxic");
+}
+
+void PowerManager::Rocket_Power(int32_t points) {
+  PlaceScorePickup(rocketPowerPrefab, rocketPowerActive, rocketRandomScore, rocketPowerHowManyTimes, points,
+                   "Rocket");
+}
+
+void PowerManager::Enemy_Speed_Fast_Power(int32_t points) {
+  // No pickup and no flag: it acts at once.
+  if (!ScoreAllows(enemySpeedFastHowManyTimes, false, points, enemySpeedFastRandomScore)) return;
+  enemySpeedFastRandomScore = platform::Random::Range(points, maxScore);
+  for (int draw = 0; draw < kSpeedUpDraws; ++draw) {
+    randomEnemy = platform::Random::Range(1, concurrentEnemies + 1);
+    Registry().gameController->EnemySpeedIncrease(kSpeedUpFactor, randomEnemy);
+  }
+  --enemySpeedFastHowManyTimes;
+}
+
+void PowerManager::Player_Health_Power(float playerLife) {
+  if (playerHPowerHowManyTimes <= 0 || playerLife > kLowLife || playerHPowerActive) return;
+  playerHPowerActive = true;
+  PlacePickup(playerHPowerPrefab, playerHPowerHowManyTimes, "PlayerHealthIncrease");
+}
+
+bool PowerManager::ScoreAllows(int32_t count, bool active, int32_t points, int32_t trigger) const {
+  return count > 0 && !active && points >= trigger && points < maxScore;
+}
+
+void PowerManager::PlaceScorePickup(const platform::Handle<platform::GameObject>& prefab, bool& active,
+                                    int32_t& trigger, int32_t& count, int32_t points, const char* powerName) {
+  if (!ScoreAllows(count, active, points, trigger)) return;
+  active = true;
+  trigger = platform::Random::Range(points, maxScore);
+  PlacePickup(prefab, count, powerName);
+}
+
+void PowerManager::PlacePickup(const platform::Handle<platform::GameObject>& prefab, int32_t& count,
+                               const char* powerName) {
+  const platform::Vector3 offset = platform::Random::OnUnitSphere() * radius;
+  const int anchor = platform::Random::Range(0, static_cast<int>(powerPostion.size()));
+  // Without anchors the scheduler itself stands in, rather than reading past the list.
+  const platform::Transform& around =
+      powerPostion.empty() ? transform() : powerPostion[static_cast<std::size_t>(anchor)]->transform();
+  platform::GameObject& pickup =
+      platform::Instantiate(*prefab, around.position() + offset, prefab->transform().rotation());
+  PowerAdd(&pickup);
+  StartRoutine(General_Timer(powerCollectTime, &pickup, powerName));
+  --count;
+}
+
+void PowerManager::PowerAdd(platform::Handle<platform::GameObject> pickup) {
+  destroyGameObjectList.push_back(std::move(pickup));
+}
+
+void PowerManager::PowerDestroy(const std::vector<platform::Handle<platform::GameObject>>& objects) {
+  for (const auto& object : objects) Discard(object);
+}
+
+platform::Routine PowerManager::General_Timer(int32_t timing, platform::Handle<platform::GameObject> destroy,
+                                              std::string powerName) {
+  for (int32_t second = 0; second < timing; ++second) co_await platform::WaitRealSeconds{1};
+  ResetActive(powerName);
+  Discard(destroy);
+}
+
+void PowerManager::ResetActive(const std::string& nameOfPower) {
+  for (const PowerFlag& power : kPowerFlags)
+    if (nameOfPower == power.name) this->*power.flag = false;
+}
+
+void PowerManager::ClearActiveFlags() {
+  for (const PowerFlag& power : kPowerFlags) this->*power.flag = false;
+  shootStart = false;
+}
+
+void PowerManager::StopAllCoroutine() {
+  StopAllRoutines();
+  ClearActiveFlags();
+  UndoRuns();
+  PowerDestroy(destroyGameObjectList);
+}
+
+void PowerManager::UndoRuns() {
+  for (const auto& [key, run] : runs_) UndoRun(run);
+  runs_.clear();
+  if (slowRuns_ > 0) Registry().player->force = forceBeforeSlow_;
+  slowRuns_ = 0;
+  shootRuns_ = 0;
+}
+
+void PowerManager::UndoRun(const PowerRun& run) {
+  Discard(run.badge);
+  Discard(run.effect);
+}
+
+void PowerManager::EnemyDestroyAtStop_Cor() {
+  toxicPowerActive = false;
+  StopRoutine(Start_Stop_Toxic_Timer);
+  // The badge of the cut-short run must not stay on screen.
+  if (auto found = runs_.find(toxicRunKey_); found != runs_.end()) {
+    UndoRun(found->second);
+    runs_.erase(found);
+  }
+}
+
+platform::Routine PowerManager::BadgeCountdown(int32_t timing, RunSteps steps) {
+  const int key = nextRunKey_++;
+  PowerRun& opened = runs_[key];
+  opened.key = key;
+  steps.start(opened);
+  opened.badge = CreateBadge();
+  for (int32_t second = 0; second < timing; ++second) {
+    if (steps.perSecond) steps.perSecond();
+    // A step may end the game, and with it this run.
+    auto found = runs_.find(key);
+    if (found == runs_.end()) co_return;
+    ShowSeconds(found->second.badge, timing - second);
+    co_await platform::WaitRealSeconds{1};
+    // An early end may have taken the run away while it waited.
+    if (!runs_.contains(key)) co_return;
+  }
+  const PowerRun finished = runs_.extract(key).mapped();
+  Discard(finished.badge);
+  steps.end(finished);
+}
+
+platform::Handle<platform::GameObject> PowerManager::CreateBadge() {
+  platform::GameObject& parent = *Registry().levelFillBarPanel->powerTimerParent;
+  return &platform::Instantiate(*powerTimerPrefab, &parent.transform());
+}
+
+void PowerManager::ShowSeconds(const platform::Handle<platform::GameObject>& badge, int32_t seconds) {
+  platform::GameObject* shown = badge.Get();
+  PowerTimer* timer = shown != nullptr ? shown->GetComponent<PowerTimer>() : nullptr;
+  if (timer == nullptr) return;
+  if (platform::TextLabel* label = timer->timerTxt.Get()) label->text = std::to_string(seconds);
+}
+
+void PowerManager::Speed_Slow() { StartRoutine(SpeedSlow_Timer(speedSlowPowerTimer, Registry().player->force)); }
+
+platform::Routine PowerManager::SpeedSlow_Timer(int32_t timing, float playerSpeed) {
+  return BadgeCountdown(timing, {[this, playerSpeed](PowerRun&) { StartSlow(playerSpeed); },
+                                 {},
+                                 [this](const PowerRun&) {
+                                   Registry().player->force = forceBeforeSlow_;
+                                   --slowRuns_;
+                                   speedSlowPowerActive = false;
+                                 }});
+}
+
+void PowerManager::StartSlow(float playerSpeed) {
+  // A run that starts while another is still on finds the force already lowered; every one of
+  // them gives back the force from before the first, so overlaps never leave it lowered.
+  if (slowRuns_++ == 0) forceBeforeSlow_ = playerSpeed;
+  Registry().player->force /= kSlowDivisor;
+}
+
+void PowerManager::Shield() { StartRoutine(Shield_Timer(shieldPowerTimer)); }
+
+platform::Routine PowerManager::Shield_Timer(int32_t timing) {
+  return BadgeCountdown(timing, {[this](PowerRun& run) {
+                                   Shield_Coat_Create();
+                                   run.effect = shieldCoatObj;
+                                 },
+                                 {},
+                                 [this](const PowerRun& run) {
+                                   // An overlapping later run has taken over shieldCoatObj: this run
+                                   // still removes the coat it made.
+                                   if (run.effect == shieldCoatObj)
+                                     Shield_Coat_Destroy();
+                                   else
+                                     Discard(run.effect);
+                                   shieldPowerActive = false;
+                                 }});
+}
+
+void PowerManager::Shield_Coat_Create() { shieldCoatObj = &platform::Instantiate(*shieldCoat); }
+
+void PowerManager::Shield_Coat_Destroy() { Discard(shieldCoatObj); }
+
+void PowerManager::Shoot() { StartRoutine(Shoot_Timer(shootPowerTimer)); }
+
+platform::Routine PowerManager::Shoot_Timer(int32_t timing) {
+  return BadgeCountdown(timing, {[this](PowerRun&) {
+                                   ++shootRuns_;
+                                   shootStart = true;
+                                 },
+                                 {},
+                                 [this](const PowerRun&) {
+                                   // Double shots last until the last overlapping shoot run ends.
+                                   if (--shootRuns_ == 0) shootStart = false;
+                                   shootPowerActive = false;
+                                 }});
+}
+
+void PowerManager::Toxic() {
+  random = platform::Random::Range(1, toxicRandomNumber + 1);
+  Start_Stop_Toxic_Timer = StartRoutine(Toxic_Timer(toxicPowerTimer));
+}
+
+platform::Routine PowerManager::Toxic_Timer(int32_t timing) {
+  // The thrower is fixed for the run, even if a later toxic run draws another.
+  const int32_t thrower = random;
+  return BadgeCountdown(timing, {[this](PowerRun& run) { toxicRunKey_ = run.key; },
+                                 [thrower] { Registry().gameController->EnemyToxic_To_Player_Start(thrower); },
+                                 [this, thrower](const PowerRun&) {
+                                   Registry().gameController->EnemyToxic_To_Player_End(thrower);
+                                   toxicPowerActive = false;
+                                 }});
+}
+
+platform::Handle<platform::GameObject> PowerManager::EnemyThowToxic() {
+  return &platform::Instantiate(*toxicThrowPrefab);
+}
+
+void PowerManager::Player_Health() { StartRoutine(Player_Health_Timer(playerHPowerTimer)); }
+
+platform::Routine PowerManager::Player_Health_Timer(int32_t timing) {
+  return BadgeCountdown(timing, {[this](PowerRun& run) { run.effect = &platform::Instantiate(*healthPartical); },
+                                 [] { Registry().player->PlayerHealth_Increase(kHealPerSecond); },
+                                 [this](const PowerRun& run) {
+                                   Discard(run.effect);
+                                   playerHPowerActive = false;
+                                 }});
+}
+
+platform::Handle<platform::GameObject> PowerManager::Enemy_Coat_Create(platform::Transform& enemyPostion) {
+  return &platform::Instantiate(*thundPower, &enemyPostion);
+}

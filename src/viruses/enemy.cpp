@@ -1,0 +1,229 @@
+#include "viruses/enemy.h"
+
+#include <algorithm>
+#include <string>
+
+#include "flow/game_controller.h"
+#include "flow/number_text.h"
+#include "flow/script_manger.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "player/player.h"
+#include "powers/power_manager.h"
+#include "ui/audio_manger.h"
+#include "viruses/generate_virus.h"
+#include "viruses/world_canvas.h"
+
+namespace {
+
+// What the registry of the current main scene names in `field`; nullptr when either is gone.
+template <class T>
+T* Registered(platform::Handle<T> ScriptManger::*field) {
+  ScriptManger* registry = ScriptManger::instance.Get();
+  return registry != nullptr ? (registry->*field).Get() : nullptr;
+}
+
+constexpr float kRetreatSeconds = 0.2f;
+constexpr float kHitEffectSeconds = 2;
+constexpr float kBurstSeconds = 3;
+
+}  // namespace
+
+void Enemy::Bind(platform::Vector3 position) { createPostion = position; }
+
+void Enemy::OwnIndex(int32_t index) { ownIndex = index; }
+
+void Enemy::OnEnable() {
+  GameController::Gameover.Add(this, &Enemy::GameController_Gameover);
+  GameController::ReplayDestroyEnemy.Add(this, &Enemy::DestroyEnemy);
+  GameController::ThundPowerCoatDestroys.Add(this, &Enemy::ThundDestroy);
+  GameController::ColllectEnemyPoints.Add(this, &Enemy::EnemyPoints);
+  GameController::EnemyToxicsEnd.Add(this, &Enemy::Toxic_End);
+  GameController::EnemySpeedFasts.Add(this, &Enemy::SpeedFast);
+}
+
+void Enemy::OnDisable() {
+  GameController::Gameover.Remove(this, &Enemy::GameController_Gameover);
+  GameController::ReplayDestroyEnemy.Remove(this, &Enemy::DestroyEnemy);
+  GameController::ThundPowerCoatDestroys.Remove(this, &Enemy::ThundDestroy);
+  GameController::ColllectEnemyPoints.Remove(this, &Enemy::EnemyPoints);
+  GameController::EnemyToxicsEnd.Remove(this, &Enemy::Toxic_End);
+  GameController::EnemySpeedFasts.Remove(this, &Enemy::SpeedFast);
+}
+
+void Enemy::OnStart() {
+  rigid = gameObject().GetComponent<platform::Rigidbody>();
+  enemyAnim = gameObject().GetComponent<platform::Animation>();
+  if (auto* animation = enemyAnim.Get()) animation->Play();
+  WorldCanvas* label = worldCanvas.Get();
+  if (label == nullptr) return;
+  if (auto* bar = image.Get()) bar->SetFillAmount(1);
+  Kill_Status(0, damageRate);
+  // Under the shared label parent the label no longer turns with the virus.
+  if (auto* spawner = Registered(&ScriptManger::generateVirus))
+    if (auto* labels = spawner->parentCanvas.Get()) label->transform().SetParent(&labels->transform(), true);
+}
+
+void Enemy::OnFrame() {
+  const float deltaTime = platform::Time::DeltaTime();
+  platform::Transform& own = transform();
+  if (isFollow) {
+    if (auto* player = Registered(&ScriptManger::player))
+      own.SetPosition(platform::math::MoveTowards(own.position(), player->transform().position(), speed * deltaTime));
+  }
+  if (!isBack) Retreat();
+  if (auto* spawner = Registered(&ScriptManger::generateVirus))
+    if (auto* parent = spawner->parentVirus.Get()) own.LookAt(parent->transform().position());
+}
+
+void Enemy::Retreat() {
+  const float deltaTime = platform::Time::DeltaTime();
+  platform::Transform& own = transform();
+  own.SetPosition(platform::math::MoveTowards(own.position(), createPostion, enemyReverseSpeed * deltaTime));
+  timeLeft -= deltaTime;
+  if (timeLeft < 0) {
+    timeLeft = kRetreatSeconds;
+    isFollow = true;
+    isBack = true;
+  }
+}
+
+void Enemy::OnContact(const platform::Contact& contact) {
+  // Once its removal is pending the virus is gone for the game: a second tablet or a shield in
+  // the same step must not kill or collect it again.
+  if (gameObject().IsBeingDestroyed()) return;
+  if (contact.otherTag == "Finish") {
+    TabletStrike();
+  } else if (contact.otherTag == "Player") {
+    PlayerTouch();
+  }
+  if (contact.otherTag == "Shield") {
+    EnemyPoints();
+    DestroyEnemy();
+  }
+}
+
+void Enemy::TabletStrike() {
+  if (auto* effect = hitPartical.Get()) {
+    platform::Vector3 at = transform().position();
+    if (auto* where = hitParticalPostion.Get()) at = where->transform().position();
+    platform::Destroy(platform::Instantiate(*effect, at, transform().rotation()), kHitEffectSeconds);
+  }
+  auto* powers = Registered(&ScriptManger::powerManager);
+  if (powers == nullptr || !powers->thundPowerActive) {
+    isFollow = false;
+    isBack = false;
+  }
+  DamageByPlayer(damageRate);
+}
+
+void Enemy::PlayerTouch() {
+  if (auto* registry = ScriptManger::instance.Get()) registry->Vibrate_Device();
+  Player* player = Registered(&ScriptManger::player);
+  if (player == nullptr) return;
+  const float lifeLeft = player->PlayerHealthDecrease(damageRateToPlayer);
+  isFollow = false;
+  isBack = false;
+  if (lifeLeft > 0 || !player->oneTime) return;
+  platform::Prefs::SetInt("ConsequentlyKill", 0);
+  isFollow = false;
+  isBack = true;
+  player->oneTime = false;
+  if (auto* audio = AudioManger::instance.Get()) audio->PlayerHeart_Audio();
+  if (auto* controller = Registered(&ScriptManger::gameController)) controller->Game_Over(false);
+}
+
+void Enemy::DamageByPlayer(float damage) {
+  kill += 1;
+  life -= damage;
+  if (worldCanvas) {
+    if (auto* bar = image.Get()) bar->SetFillAmount(life / 100);
+    Kill_Status(kill, damage);
+  }
+  if (auto* body = rigid.Get()) body->SetVelocity({0, 0, 0});
+  if (life > 0) return;
+  if (auto* player = Registered(&ScriptManger::player)) player->EnemiesKill(points, transform().localPosition);
+  DestroyEnemy();
+}
+
+void Enemy::Kill_Status(int32_t kills, float damges) {
+  // A damage below 1 would divide by zero; such a virus reads as needing 100 hits.
+  const int32_t perHit = std::max(static_cast<int32_t>(damges), 1);
+  if (auto* label = killText.Get()) label->text = std::to_string(kills) + " / " + std::to_string(100 / perHit);
+}
+
+void Enemy::EnemyPoints() {
+  Player* player = Registered(&ScriptManger::player);
+  if (player == nullptr) return;
+  platform::Log::Info("Hellloo7777777777777777777777777");
+  player->Earn_Points_Ui(transform().position(), points);
+  platform::Log::Info("Hellloo8888888888888888888888888");
+  player->totalPoints += static_cast<float>(points);
+  platform::Log::Info("Hellloo9999999999999999999999999");
+  player->Score_FillBarLevel_Update();
+  platform::Log::Info("Hellloo0000000000000000000000000");
+}
+
+void Enemy::DestroyEnemy() {
+  // A virus killed and cleared in the same step goes once: one burst, one sound.
+  if (gameObject().IsBeingDestroyed()) return;
+  if (auto* label = worldCanvas.Get()) platform::Destroy(label->gameObject());
+  platform::Handle<platform::GameObject> burst = Enemy_Destroy_Particale();
+  if (auto* audio = AudioManger::instance.Get()) audio->Kill_Audio();
+  if (auto* effect = burst.Get()) platform::Destroy(*effect, kBurstSeconds);
+  if (auto* spawner = Registered(&ScriptManger::generateVirus)) {
+    auto& pool = spawner->enemyIndex;
+    if (auto slot = std::find(pool.begin(), pool.end(), ownIndex); slot != pool.end()) pool.erase(slot);
+  }
+  platform::Destroy(gameObject());
+}
+
+platform::Handle<platform::GameObject> Enemy::Enemy_Destroy_Particale() {
+  const platform::GameObject* effect = partical.Get();
+  if (effect == nullptr) return {};
+  return &platform::Instantiate(*effect, transform().position(), transform().rotation());
+}
+
+void Enemy::OnDestroy() {
+  CountUp(enemyTypes == "Small" ? "SmallKill" : "BigKill");
+  CountUp("ConsequentlyKill");
+  CountUp("HighKill");
+  if (auto* spawner = Registered(&ScriptManger::generateVirus)) {
+    spawner->counter -= 1;
+    spawner->enemyIndex.push_back(ownIndex);
+  }
+  if (ownIndex == tempRandom)
+    if (auto* powers = Registered(&ScriptManger::powerManager)) powers->EnemyDestroyAtStop_Cor();
+}
+
+void Enemy::CountUp(const char* key) { platform::Prefs::SetInt(key, platform::Prefs::GetInt(key) + 1); }
+
+void Enemy::GameController_Gameover() {
+  isFollow = false;
+  if (auto* body = rigid.Get()) body->SetVelocity({0, 0, 0});
+  if (auto* animation = enemyAnim.Get()) animation->Stop();
+}
+
+void Enemy::ThundDestroy() {
+  if (auto* coat = thundPowerGO.Get()) platform::Destroy(*coat);
+  if (auto* animation = enemyAnim.Get()) animation->Play();
+  isFollow = true;
+  if (auto* powers = Registered(&ScriptManger::powerManager)) powers->thundPowerActive = false;
+}
+
+void Enemy::Toxic_End(int32_t random) {
+  if (random != ownIndex) return;
+  isFollow = true;
+  isBack = true;
+  // No longer the thrower: its death later must not cut short another virus's toxic run.
+  tempRandom = 0;
+}
+
+void Enemy::SpeedFast(float increase_Value, int32_t randomNo) {
+  if (randomNo != ownIndex) return;
+  platform::Log::Info("Speed 1: " + NumberText::General(speed));
+  speed *= increase_Value;
+  platform::Log::Info("Speed 2: " + NumberText::General(speed));
+}
