@@ -1,12 +1,70 @@
 #include "services/google_mobile_ads_demo_script.h"
 
+#include <memory>
 #include <string>
 
+#include "flow/game_controller.h"
 #include "flow/long_lived_service.h"
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/device.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/time.h"
+#include "services/config_values.h"
+#include "services/local_rewarded_video.h"
 
-void GoogleMobileAdsDemoScript::OnCreate() { ClaimLongLivedInstance(*this, Instance); }
+namespace {
+
+void Say(const std::string& text) { platform::Log::Info("vela-script: " + text); }
+
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+}  // namespace
+
+void GoogleMobileAdsDemoScript::OnCreate() {
+  if (!ClaimLongLivedInstance(*this, Instance)) return;
+  appKey = ConfigValues::AdAppKey();
+  applink = ConfigValues::StorePage();
+  platform::Device::SetScreenNeverSleeps(true);
+}
+
+// Every handler is dropped again when the service goes, so a destroyed service is never called.
+void GoogleMobileAdsDemoScript::OnEnable() {
+  if (!IsTheService()) return;
+  using platform::Ads;
+  Ads::RewardedVideoAdOpened.Add(this, &GoogleMobileAdsDemoScript::RewardedVideoAdOpenedEvent);
+  Ads::RewardedVideoAdClosed.Add(this, &GoogleMobileAdsDemoScript::RewardedVideoAdClosedEvent);
+  Ads::RewardedVideoAvailabilityChanged.Add(this, &GoogleMobileAdsDemoScript::RewardedVideoAvailabilityChangedEvent);
+  Ads::RewardedVideoAdStarted.Add(this, &GoogleMobileAdsDemoScript::RewardedVideoAdStartedEvent);
+  Ads::RewardedVideoAdEnded.Add(this, &GoogleMobileAdsDemoScript::RewardedVideoAdEndedEvent);
+  Ads::RewardedVideoAdRewarded.Add(this, &GoogleMobileAdsDemoScript::RewardedVideoAdRewardedEvent);
+  Ads::RewardedVideoAdShowFailed.Add(this, &GoogleMobileAdsDemoScript::RewardedVideoAdShowFailedEvent);
+  Ads::RewardedVideoAdClicked.Add(this, &GoogleMobileAdsDemoScript::RewardedVideoAdClickedEvent);
+  platform::Application::PauseChanged.Add(this, &GoogleMobileAdsDemoScript::OnApplicationPause);
+}
+
+void GoogleMobileAdsDemoScript::OnDisable() {
+  using platform::Ads;
+  Ads::RewardedVideoAdOpened.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdOpenedEvent);
+  Ads::RewardedVideoAdClosed.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdClosedEvent);
+  Ads::RewardedVideoAvailabilityChanged.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAvailabilityChangedEvent);
+  Ads::RewardedVideoAdStarted.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdStartedEvent);
+  Ads::RewardedVideoAdEnded.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdEndedEvent);
+  Ads::RewardedVideoAdRewarded.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdRewardedEvent);
+  Ads::RewardedVideoAdShowFailed.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdShowFailedEvent);
+  Ads::RewardedVideoAdClicked.Remove(this, &GoogleMobileAdsDemoScript::RewardedVideoAdClickedEvent);
+  platform::Application::PauseChanged.Remove(this, &GoogleMobileAdsDemoScript::OnApplicationPause);
+}
+
+void GoogleMobileAdsDemoScript::OnStart() {
+  using platform::Ads;
+  // Builds without an ad network get the game's own stand-in videos.
+  if (!Ads::HasProvider()) Ads::Install(std::make_unique<LocalRewardedVideo>());
+  Ads::SetClientSideCallbacks(true);
+  Ads::ValidateIntegration();
+  Ads::Init(appKey);
+}
 
 int GoogleMobileAdsDemoScript::GetMap() {
   int r = platform::Random::Range(1, 100);
@@ -14,4 +72,49 @@ int GoogleMobileAdsDemoScript::GetMap() {
   if (r < 34) return 2;
   if (r > 66) return 4;
   return 3;
+}
+
+void GoogleMobileAdsDemoScript::Show_R() {
+  if (platform::Ads::IsRewardedVideoAvailable()) platform::Ads::ShowRewardedVideo();
+}
+
+void GoogleMobileAdsDemoScript::RewardedVideoAdOpenedEvent() { Say("I got RewardedVideoAdOpenedEvent"); }
+
+void GoogleMobileAdsDemoScript::RewardedVideoAdClosedEvent() {
+  Say("I got RewardedVideoAdClosedEvent");
+  platform::Audio::SetPaused(false);
+  platform::Time::SetTimeScale(1);
+}
+
+void GoogleMobileAdsDemoScript::RewardedVideoAvailabilityChangedEvent(bool available) {
+  Say(std::string("I got RewardedVideoAvailabilityChangedEvent, value = ") + TrueFalse(available));
+}
+
+void GoogleMobileAdsDemoScript::RewardedVideoAdStartedEvent() {
+  Say("I got RewardedVideoAdStartedEvent");
+  platform::Audio::SetPaused(true);
+  platform::Time::SetTimeScale(0);
+}
+
+void GoogleMobileAdsDemoScript::RewardedVideoAdEndedEvent() { Say("I got RewardedVideoAdEndedEvent"); }
+
+// Whatever the amount, a reward is one revive.
+void GoogleMobileAdsDemoScript::RewardedVideoAdRewardedEvent(platform::AdPlacement placement) {
+  Say("I got RewardedVideoAdRewardedEvent, amount = " + std::to_string(placement.rewardAmount) +
+      " name = " + placement.rewardName);
+  if (GameController* controller = GameController::controller.Get()) controller->LestGo_AdsViewClick();
+}
+
+void GoogleMobileAdsDemoScript::RewardedVideoAdShowFailedEvent(platform::AdError error) {
+  Say("I got RewardedVideoAdShowFailedEvent, code :  " + std::to_string(error.code) +
+      ", description : " + error.description);
+}
+
+void GoogleMobileAdsDemoScript::RewardedVideoAdClickedEvent(platform::AdPlacement placement) {
+  Say("I got RewardedVideoAdClickedEvent, name = " + placement.rewardName);
+}
+
+void GoogleMobileAdsDemoScript::OnApplicationPause(bool isPaused) {
+  Say(std::string("PauseNotice = ") + TrueFalse(isPaused));
+  platform::Ads::OnApplicationPause(isPaused);
 }

@@ -1,5 +1,29 @@
 #pragma once
 #include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
 
-// The revive offer.
-class AdsPanel : public platform::Behaviour {};
+// The revive offer after a loss: a watch-video button and a 10 s countdown in game time, which
+// closes to the game-over panel when it runs out. Taken once per game ("AdsVideo").
+class AdsPanel : public platform::Behaviour {
+ public:
+  platform::Handle<platform::Canvas> adsCanvas;
+  platform::Handle<platform::FilledImage> adsTimer;
+
+  void OnCanvas();
+  void OffCanvas();
+  void StopAll();
+  void WatchVideoClick();
+  // From the opening until the panel is closed; a reward outside this window is not for us.
+  bool IsOfferOpen() const { return offerOpen_; }
+
+ private:
+  static constexpr float kCountdownSeconds = 10;
+
+  platform::Routine AdsTimer();
+  void CloseToGameOver();
+
+  float timer = kCountdownSeconds;
+  bool offerOpen_ = false;
+};

@@ -1,5 +1,21 @@
 #include "ui/background_audio.h"
 
 #include "flow/long_lived_service.h"
+#include "platform/prefs.h"
 
 void BackgroundAudio::OnCreate() { ClaimLongLivedInstance(*this, instance); }
+
+void BackgroundAudio::Background_Audio() {
+  const bool muted = platform::Prefs::GetInt("Sound") != 0;
+  for (const auto& track : {backgroundAudio, backgroundAir}) {
+    platform::AudioSource* source = track.Get();
+    if (source == nullptr) continue;
+    if (muted) {
+      source->Stop();
+    } else {
+      // Both tracks run under the whole game, so they always loop.
+      source->loop = true;
+      source->Play();
+    }
+  }
+}

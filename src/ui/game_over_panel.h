@@ -1,5 +1,18 @@
 #pragma once
 #include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/ui.h"
 
-// The game-over panel.
-class GameOverPanel : public platform::Behaviour {};
+// The game-over panel: the score of the lost game and how much of the target it reached.
+class GameOverPanel : public platform::Behaviour {
+ public:
+  platform::Handle<platform::Canvas> gameOverCanvas;
+  platform::Handle<platform::TextLabel> getScoreTxt;
+  platform::Handle<platform::TextLabel> perCompletedTxt;
+
+  void OnCanvas();
+  void OffCanvas();
+  void Score(float score);
+  // Expects a target above 0.
+  void PerCompleted(float score, int targetPoints);
+};

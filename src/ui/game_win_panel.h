@@ -1,5 +1,16 @@
 #pragma once
 #include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/ui.h"
 
 // The level-passed panel.
-class GameWinPanel : public platform::Behaviour {};
+class GameWinPanel : public platform::Behaviour {
+ public:
+  platform::Handle<platform::Canvas> gameWinCanvas;
+  platform::Handle<platform::TextLabel> passedLevelTxt;
+
+  void OnCanvas();
+  void OffCanvas();
+  // `level` is the 1-based number of the level just passed.
+  void PassedLevel(int level);
+};

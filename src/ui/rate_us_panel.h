@@ -1,5 +1,18 @@
 #pragma once
+#include "platform/animation.h"
 #include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/ui.h"
 
-// The rate-us pop-up.
-class RateUsPanel : public platform::Behaviour {};
+// The rate-us pop-up: offered once in the life of the installation, on its second level pass.
+class RateUsPanel : public platform::Behaviour {
+ public:
+  platform::Handle<platform::Canvas> rateUsCanvas;
+  platform::Handle<platform::Animation> rateUsAnim;  // its default clip opens the pop-up
+
+  // Called on every level pass: counts it and opens the pop-up when the rule says so.
+  void OnCanvas();
+  void OffCanvas();
+  void RateUsAnim();
+  void RateUsClick();
+};
