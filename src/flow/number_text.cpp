@@ -24,7 +24,7 @@ std::string NumberText::TwoDecimals(float value) {
   // would round an exact half to even (0.125 to 0.12).
   double hundredths = std::round(std::fabs(wide) * 100.0);
   std::snprintf(buffer.data(), buffer.size(), "%03.0f", hundredths);
-  std::string digits = buffer.data();
-  digits.insert(digits.size() - 2, ".");
-  return (wide < 0 && hundredths > 0 ? "-" : "") + digits;
+  const std::string digits = buffer.data();
+  const size_t whole = digits.size() - 2;
+  return (wide < 0 && hundredths > 0 ? "-" : "") + digits.substr(0, whole) + "." + digits.substr(whole);
 }
