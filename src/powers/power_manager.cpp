@@ -4,11 +4,14 @@
 
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "player/player.h"
+#include "powers/rocket_fire_power.h"
 #include "ui/level_fill_bar_panel.h"
 #include "ui/power_timer.h"
+#include "viruses/toxic_throw.h"
 
 namespace {
 
@@ -38,6 +41,14 @@ ScriptManger& Registry() { return *ScriptManger::instance; }
 
 void Discard(const platform::Handle<platform::GameObject>& object) {
   if (platform::GameObject* alive = object.Get()) platform::Destroy(*alive);
+}
+
+// The behaviour of a fresh copy of `prefab`; none when the scene gave no template.
+template <class T>
+platform::Handle<T> CopyOf(const platform::Handle<platform::GameObject>& prefab) {
+  const platform::GameObject* original = prefab.Get();
+  if (original == nullptr) return {};
+  return platform::Instantiate(*original).GetComponent<T>();
 }
 
 }  // namespace
@@ -156,6 +167,7 @@ void PowerManager::UndoRuns() {
   if (slowRuns_ > 0) Registry().player->force = forceBeforeSlow_;
   slowRuns_ = 0;
   shootRuns_ = 0;
+  thunderRuns_ = 0;
 }
 
 void PowerManager::UndoRun(const PowerRun& run) {
@@ -173,12 +185,12 @@ void PowerManager::EnemyDestroyAtStop_Cor() {
   }
 }
 
-platform::Routine PowerManager::BadgeCountdown(int32_t timing, RunSteps steps) {
+platform::Routine PowerManager::BadgeCountdown(int32_t timing, const char* powerName, RunSteps steps) {
   const int key = nextRunKey_++;
   PowerRun& opened = runs_[key];
   opened.key = key;
   steps.start(opened);
-  opened.badge = CreateBadge();
+  opened.badge = CreateBadge(powerName);
   for (int32_t second = 0; second < timing; ++second) {
     if (steps.perSecond) steps.perSecond();
     // A step may end the game, and with it this run.
@@ -194,9 +206,19 @@ platform::Routine PowerManager::BadgeCountdown(int32_t timing, RunSteps steps) {
   steps.end(finished);
 }
 
-platform::Handle<platform::GameObject> PowerManager::CreateBadge() {
+platform::Handle<platform::GameObject> PowerManager::CreateBadge(const char* powerName) {
   platform::GameObject& parent = *Registry().levelFillBarPanel->powerTimerParent;
-  return &platform::Instantiate(*powerTimerPrefab, &parent.transform());
+  platform::GameObject& badge = platform::Instantiate(*powerTimerPrefab, &parent.transform());
+  PowerTimer* timer = badge.GetComponent<PowerTimer>();
+  platform::Image* icon = timer != nullptr ? timer->iconImg.Get() : nullptr;
+  if (auto found = badgeIcons.find(powerName); icon != nullptr && found != badgeIcons.end())
+    icon->texture = found->second;
+  return &badge;
+}
+
+platform::Routine PowerManager::ClearAfter(int32_t timing, bool PowerManager::*flag) {
+  for (int32_t second = 0; second < timing; ++second) co_await platform::WaitRealSeconds{1};
+  this->*flag = false;
 }
 
 void PowerManager::ShowSeconds(const platform::Handle<platform::GameObject>& badge, int32_t seconds) {
@@ -209,7 +231,7 @@ void PowerManager::ShowSeconds(const platform::Handle<platform::GameObject>& bad
 void PowerManager::Speed_Slow() { StartRoutine(SpeedSlow_Timer(speedSlowPowerTimer, Registry().player->force)); }
 
 platform::Routine PowerManager::SpeedSlow_Timer(int32_t timing, float playerSpeed) {
-  return BadgeCountdown(timing, {[this, playerSpeed](PowerRun&) { StartSlow(playerSpeed); },
+  return BadgeCountdown(timing, "SpeedSlow", {[this, playerSpeed](PowerRun&) { StartSlow(playerSpeed); },
                                  {},
                                  [this](const PowerRun&) {
                                    Registry().player->force = forceBeforeSlow_;
@@ -228,7 +250,7 @@ void PowerManager::StartSlow(float playerSpeed) {
 void PowerManager::Shield() { StartRoutine(Shield_Timer(shieldPowerTimer)); }
 
 platform::Routine PowerManager::Shield_Timer(int32_t timing) {
-  return BadgeCountdown(timing, {[this](PowerRun& run) {
+  return BadgeCountdown(timing, "Shied", {[this](PowerRun& run) {
                                    Shield_Coat_Create();
                                    run.effect = shieldCoatObj;
                                  },
@@ -251,7 +273,7 @@ void PowerManager::Shield_Coat_Destroy() { Discard(shieldCoatObj); }
 void PowerManager::Shoot() { StartRoutine(Shoot_Timer(shootPowerTimer)); }
 
 platform::Routine PowerManager::Shoot_Timer(int32_t timing) {
-  return BadgeCountdown(timing, {[this](PowerRun&) {
+  return BadgeCountdown(timing, "Shoot", {[this](PowerRun&) {
                                    ++shootRuns_;
                                    shootStart = true;
                                  },
@@ -271,7 +293,7 @@ void PowerManager::Toxic() {
 platform::Routine PowerManager::Toxic_Timer(int32_t timing) {
   // The thrower is fixed for the run, even if a later toxic run draws another.
   const int32_t thrower = random;
-  return BadgeCountdown(timing, {[this](PowerRun& run) { toxicRunKey_ = run.key; },
+  return BadgeCountdown(timing, "Toxic", {[this](PowerRun& run) { toxicRunKey_ = run.key; },
                                  [thrower] { Registry().gameController->EnemyToxic_To_Player_Start(thrower); },
                                  [this, thrower](const PowerRun&) {
                                    Registry().gameController->EnemyToxic_To_Player_End(thrower);
@@ -279,14 +301,13 @@ platform::Routine PowerManager::Toxic_Timer(int32_t timing) {
                                  }});
 }
 
-platform::Handle<platform::GameObject> PowerManager::EnemyThowToxic() {
-  return &platform::Instantiate(*toxicThrowPrefab);
-}
+platform::Handle<ToxicThrow> PowerManager::EnemyThowToxic() { return CopyOf<ToxicThrow>(toxicThrowPrefab); }
 
 void PowerManager::Player_Health() { StartRoutine(Player_Health_Timer(playerHPowerTimer)); }
 
 platform::Routine PowerManager::Player_Health_Timer(int32_t timing) {
-  return BadgeCountdown(timing, {[this](PowerRun& run) { run.effect = &platform::Instantiate(*healthPartical); },
+  return BadgeCountdown(timing, "PlayerHealthIncrease",
+                        {[this](PowerRun& run) { run.effect = &platform::Instantiate(*healthPartical); },
                                  [] { Registry().player->PlayerHealth_Increase(kHealPerSecond); },
                                  [this](const PowerRun& run) {
                                    Discard(run.effect);
@@ -295,5 +316,54 @@ platform::Routine PowerManager::Player_Health_Timer(int32_t timing) {
 }
 
 platform::Handle<platform::GameObject> PowerManager::Enemy_Coat_Create(platform::Transform& enemyPostion) {
-  return &platform::Instantiate(*thundPower, &enemyPostion);
+  const platform::GameObject* coat = thundPower.Get();
+  if (coat == nullptr) return {};
+  return &platform::Instantiate(*coat, &enemyPostion);
+}
+
+void PowerManager::Thund_Create() {
+  Registry().gameController->ThundPowerCoatInstantiate();
+  StartRoutine(Powers_Timer(thundPowerTimer));
+}
+
+platform::Routine PowerManager::Powers_Timer(int32_t timing) {
+  return BadgeCountdown(timing, "Thund", {[this](PowerRun&) { ++thunderRuns_; },
+                                          {},
+                                          [this](const PowerRun&) {
+                                            thundPowerActive = false;
+                                            // An overlapping later run keeps the viruses frozen.
+                                            if (--thunderRuns_ == 0) Registry().gameController->ThundPowerCoatAllDestroy();
+                                          }});
+}
+
+void PowerManager::Bomb_Blast() {
+  GameController& controller = *Registry().gameController;
+  platform::Log::Info("Hellloo4444444444444444444444");
+  controller.CollectThePointOfEnemy();
+  platform::Log::Info("Hellloo5555555555555555555555");
+  controller.Replay_DestroyEnemy();
+  platform::Log::Info("Hellloo6666666666666666666666");
+  StartRoutine(Bomb_Timer(bombPowerTimer));
+}
+
+platform::Routine PowerManager::Bomb_Timer(int32_t timing) { return ClearAfter(timing, &PowerManager::bombPowerActive); }
+
+void PowerManager::Rocket() {
+  Registry().gameController->RocketFireToEnemy();
+  StartRoutine(Rocket_Timer(rocketPowerTimer));
+}
+
+platform::Routine PowerManager::Rocket_Timer(int32_t timing) {
+  return ClearAfter(timing, &PowerManager::rocketPowerActive);
+}
+
+platform::Handle<RocketFirePower> PowerManager::RocketFirePower_Ins() {
+  return CopyOf<RocketFirePower>(rocketFirePower);
+}
+
+void PowerManager::RocketDestroy(float enemyPoints, platform::Transform& enemyPostion) {
+  Player& player = *Registry().player;
+  player.Earn_Points_Ui(enemyPostion.position(), static_cast<int32_t>(enemyPoints));
+  player.totalPoints += enemyPoints;
+  player.Score_FillBarLevel_Update();
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "platform/game_object.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/texture.h"
+
+class RocketFirePower;
+class ToxicThrow;
 
 // The power scheduler: places a pickup when the score passes a power's trigger (or the
 // character's life falls low), removes uncollected pickups after a lifetime in real seconds,
@@ -44,6 +49,8 @@ class PowerManager : public platform::Behaviour {
   platform::Handle<platform::GameObject> toxicThrowPrefab;
   platform::Handle<platform::GameObject> healthPartical;
   platform::Handle<platform::GameObject> rocketFirePower;
+  // The picture on each power's countdown badge, by the power's name ("Thund", "Shied", ...).
+  std::map<std::string, std::shared_ptr<platform::Texture>> badgeIcons;
 
   // Written by the level set-up.
   int32_t maxScore = 0;
@@ -118,11 +125,22 @@ class PowerManager : public platform::Behaviour {
   void Toxic();
   platform::Routine Toxic_Timer(int32_t timing);
   // The thrower's projectile; the caller launches it.
-  platform::Handle<platform::GameObject> EnemyThowToxic();
+  platform::Handle<ToxicThrow> EnemyThowToxic();
   void Player_Health();
   platform::Routine Player_Health_Timer(int32_t timing);
   // A thunder coat worn by the given virus.
   platform::Handle<platform::GameObject> Enemy_Coat_Create(platform::Transform& enemyPostion);
+
+  void Thund_Create();
+  platform::Routine Powers_Timer(int32_t timing);
+  void Bomb_Blast();
+  platform::Routine Bomb_Timer(int32_t timing);
+  void Rocket();
+  platform::Routine Rocket_Timer(int32_t timing);
+  // A rocket for the virus that asks; the virus aims it at itself.
+  platform::Handle<RocketFirePower> RocketFirePower_Ins();
+  // A rocket strike pays the target's points; the placement checks wait for the next tablet kill.
+  void RocketDestroy(float enemyPoints, platform::Transform& enemyPostion);
 
  private:
   // What a running badge run has put into the scene, so a stop can take it away again.
@@ -146,8 +164,10 @@ class PowerManager : public platform::Behaviour {
   void PlacePickup(const platform::Handle<platform::GameObject>& prefab, int32_t& count, const char* powerName);
   // The countdown every badge run shares: start, then each real second the run's step and the
   // seconds left on the badge, then the badge goes and the run's end steps follow.
-  platform::Routine BadgeCountdown(int32_t timing, RunSteps steps);
-  platform::Handle<platform::GameObject> CreateBadge();
+  platform::Routine BadgeCountdown(int32_t timing, const char* powerName, RunSteps steps);
+  platform::Handle<platform::GameObject> CreateBadge(const char* powerName);
+  // Bomb and rocket show no badge: their flag just stays set a while after the blast or volley.
+  platform::Routine ClearAfter(int32_t timing, bool PowerManager::*flag);
   static void ShowSeconds(const platform::Handle<platform::GameObject>& badge, int32_t seconds);
   void UndoRuns();
   static void UndoRun(const PowerRun& run);
@@ -161,4 +181,6 @@ class PowerManager : public platform::Behaviour {
   float forceBeforeSlow_ = 0;
   // The double shot lasts until the last overlapping shoot run ends.
   int shootRuns_ = 0;
+  // Likewise the viruses stay frozen until the last overlapping thunder run ends.
+  int thunderRuns_ = 0;
 };

@@ -7,4 +7,6 @@
 class PowerTimer : public platform::Behaviour {
  public:
   platform::Handle<platform::TextLabel> timerTxt;
+  // The power's picture; the run that opens the badge sets it.
+  platform::Handle<platform::Image> iconImg;
 };

@@ -12,8 +12,10 @@
 #include "platform/time.h"
 #include "player/player.h"
 #include "powers/power_manager.h"
+#include "powers/rocket_fire_power.h"
 #include "ui/audio_manger.h"
 #include "viruses/generate_virus.h"
+#include "viruses/toxic_throw.h"
 #include "viruses/world_canvas.h"
 
 namespace {
@@ -28,6 +30,10 @@ T* Registered(platform::Handle<T> ScriptManger::*field) {
 constexpr float kRetreatSeconds = 0.2f;
 constexpr float kHitEffectSeconds = 2;
 constexpr float kBurstSeconds = 3;
+// A toxic blob starts this far above its thrower; a rocket this far above the character's centre.
+constexpr float kToxicRaise = 2;
+constexpr float kToxicDamage = 5;
+constexpr float kRocketRaise = 1.5f;
 
 }  // namespace
 
@@ -38,18 +44,24 @@ void Enemy::OwnIndex(int32_t index) { ownIndex = index; }
 void Enemy::OnEnable() {
   GameController::Gameover.Add(this, &Enemy::GameController_Gameover);
   GameController::ReplayDestroyEnemy.Add(this, &Enemy::DestroyEnemy);
+  GameController::ThundPowerCoatCreates.Add(this, &Enemy::ThundPower);
   GameController::ThundPowerCoatDestroys.Add(this, &Enemy::ThundDestroy);
   GameController::ColllectEnemyPoints.Add(this, &Enemy::EnemyPoints);
+  GameController::EnemyToxicsStart.Add(this, &Enemy::Toxic_Start);
   GameController::EnemyToxicsEnd.Add(this, &Enemy::Toxic_End);
+  GameController::RocketFires.Add(this, &Enemy::RocketFire);
   GameController::EnemySpeedFasts.Add(this, &Enemy::SpeedFast);
 }
 
 void Enemy::OnDisable() {
   GameController::Gameover.Remove(this, &Enemy::GameController_Gameover);
   GameController::ReplayDestroyEnemy.Remove(this, &Enemy::DestroyEnemy);
+  GameController::ThundPowerCoatCreates.Remove(this, &Enemy::ThundPower);
   GameController::ThundPowerCoatDestroys.Remove(this, &Enemy::ThundDestroy);
   GameController::ColllectEnemyPoints.Remove(this, &Enemy::EnemyPoints);
+  GameController::EnemyToxicsStart.Remove(this, &Enemy::Toxic_Start);
   GameController::EnemyToxicsEnd.Remove(this, &Enemy::Toxic_End);
+  GameController::RocketFires.Remove(this, &Enemy::RocketFire);
   GameController::EnemySpeedFasts.Remove(this, &Enemy::SpeedFast);
 }
 
@@ -190,6 +202,8 @@ void Enemy::OnDestroy() {
   CountUp(enemyTypes == "Small" ? "SmallKill" : "BigKill");
   CountUp("ConsequentlyKill");
   CountUp("HighKill");
+  // Its rocket has nothing left to strike and removes itself.
+  if (auto* rocket = rocketFirePower.Get()) rocket->enemyActive = false;
   if (auto* spawner = Registered(&ScriptManger::generateVirus)) {
     spawner->counter -= 1;
     spawner->enemyIndex.push_back(ownIndex);
@@ -206,6 +220,17 @@ void Enemy::GameController_Gameover() {
   if (auto* animation = enemyAnim.Get()) animation->Stop();
 }
 
+void Enemy::ThundPower() {
+  auto* powers = Registered(&ScriptManger::powerManager);
+  if (powers == nullptr) return;
+  // An overlapping second thunder finds the coat on: a second one would outlive the thaw.
+  if (!thundPowerGO) thundPowerGO = powers->Enemy_Coat_Create(transform());
+  if (auto* animation = enemyAnim.Get()) animation->Stop();
+  isFollow = false;
+  isBack = true;
+  powers->thundPowerActive = true;
+}
+
 void Enemy::ThundDestroy() {
   if (auto* coat = thundPowerGO.Get()) platform::Destroy(*coat);
   if (auto* animation = enemyAnim.Get()) animation->Play();
@@ -219,6 +244,37 @@ void Enemy::Toxic_End(int32_t random) {
   isBack = true;
   // No longer the thrower: its death later must not cut short another virus's toxic run.
   tempRandom = 0;
+}
+
+void Enemy::Toxic_Start(int32_t random) {
+  if (random != ownIndex) return;
+  tempRandom = random;
+  isFollow = false;
+  isBack = true;
+  auto* powers = Registered(&ScriptManger::powerManager);
+  Player* player = Registered(&ScriptManger::player);
+  if (powers == nullptr || player == nullptr) return;
+  ToxicThrow* toxic = powers->EnemyThowToxic().Get();
+  if (toxic == nullptr) return;
+  toxic->transform().SetPosition(transform().position() + platform::Vector3{0, kToxicRaise, 0});
+  const platform::Vector3 origin =
+      toxicThrowPostion ? toxicThrowPostion->transform().position() : toxic->transform().position();
+  toxic->Bind(player->transform().position(), origin, kToxicDamage);
+}
+
+void Enemy::RocketFire(platform::Handle<platform::GameObject> playerPostion) {
+  isFollow = false;
+  isBack = true;
+  auto* powers = Registered(&ScriptManger::powerManager);
+  if (powers == nullptr || !playerPostion) return;
+  rocketFirePower = powers->RocketFirePower_Ins();
+  RocketFirePower* rocket = rocketFirePower.Get();
+  if (rocket == nullptr) return;
+  rocket->transform().SetPosition(playerPostion->transform().position() + platform::Vector3{0, kRocketRaise, 0});
+  platform::Handle<platform::GameObject> burst = Enemy_Destroy_Particale();
+  // The burst waits with the rocket and goes off when it lands.
+  if (auto* effect = burst.Get()) effect->SetActive(false);
+  rocket->Bind(playerPostion, &gameObject(), static_cast<float>(points), &gameObject(), worldCanvas, burst, true);
 }
 
 void Enemy::SpeedFast(float increase_Value, int32_t randomNo) {

@@ -54,8 +54,11 @@ class Enemy : public platform::Behaviour {
 
   // Handlers of the controller's events.
   void GameController_Gameover();
+  void ThundPower();
   void ThundDestroy();
+  void Toxic_Start(int32_t random);
   void Toxic_End(int32_t random);
+  void RocketFire(platform::Handle<platform::GameObject> playerPostion);
   void SpeedFast(float increase_Value, int32_t randomNo);
 
  private:

@@ -13,6 +13,7 @@
 #include "flow/game_controller.h"
 #include "platform/time.h"
 #include "powers/power_scene.h"
+#include "viruses/toxic_throw.h"
 
 namespace {
 
@@ -543,10 +544,10 @@ TEST_F(PowerManagerTest, VirusesGetTheirThunderCoatAndToxicFromTheScheduler) {
   EXPECT_EQ(coat->transform().parent(), &virus.transform());
   EXPECT_NEAR(glm::length(coat->transform().position() - platform::Vector3{5, 1, 0}), 0, 1e-5f);
 
-  const platform::Handle<platform::GameObject> toxic = p.EnemyThowToxic();
+  const platform::Handle<ToxicThrow> toxic = p.EnemyThowToxic();
   ASSERT_TRUE(toxic);
-  EXPECT_EQ(toxic->name, "Toxic Throw");
-  EXPECT_TRUE(toxic->IsAlive());
+  EXPECT_EQ(toxic->gameObject().name, "Toxic Throw");
+  EXPECT_TRUE(toxic->gameObject().IsAlive());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "powers/power_manager.h"
 #include "ui/power_timer.h"
+#include "viruses/toxic_throw.h"
 
 namespace fixtures {
 
@@ -90,7 +91,9 @@ class PowerSceneTest : public GameSceneTest {
     p.thundPower = &coat;
     p.shieldCoat = &s.CreateTemplate("Shield Coat");
     p.healthPartical = &s.CreateTemplate("Healing");
-    p.toxicThrowPrefab = &s.CreateTemplate("Toxic Throw");
+    auto& toxic = s.CreateTemplate("Toxic Throw");
+    toxic.AddComponent<ToxicThrow>();
+    p.toxicThrowPrefab = &toxic;
 
     p.powerPostion.clear();
     for (const platform::Vector3& at : kAnchors) {

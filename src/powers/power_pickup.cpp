@@ -1,0 +1,16 @@
+#include "powers/power_pickup.h"
+
+#include "flow/script_manger.h"
+#include "platform/scene.h"
+#include "powers/power_manager.h"
+
+void PowerPickup::OnContact(const platform::Contact& contact) {
+  // Only the character's tablets collect; the character, viruses and scenery pass by.
+  if (contact.otherTag != "Finish") return;
+  if (oneTimeActive) {
+    oneTimeActive = false;
+    if (ScriptManger* registry = ScriptManger::instance.Get())
+      if (PowerManager* powers = registry->powerManager.Get()) startPower_(*powers, gameObject());
+  }
+  platform::Destroy(gameObject());
+}

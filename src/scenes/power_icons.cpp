@@ -1,0 +1,167 @@
+#include "scenes/power_icons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace power_icons {
+namespace {
+
+using platform::Color;
+using platform::Vector2;
+
+constexpr int kSize = 64;
+constexpr int kSamples = 4;  // per pixel side, for smooth edges
+
+// A shape as "is this point inside?", in a unit square with y down.
+using Shape = std::function<bool(Vector2)>;
+
+Shape Polygon(std::vector<Vector2> points) {
+  return [points = std::move(points)](Vector2 p) {
+    bool inside = false;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+      const Vector2 a = points[i];
+      const Vector2 b = points[j];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+  };
+}
+
+Shape Circle(Vector2 centre, float radius) {
+  return [=](Vector2 p) { return glm::length(p - centre) <= radius; };
+}
+
+// A thick line with round ends.
+Shape Stroke(Vector2 from, Vector2 to, float halfWidth) {
+  return [=](Vector2 p) {
+    const Vector2 along = to - from;
+    const float t = std::clamp(glm::dot(p - from, along) / glm::dot(along, along), 0.0f, 1.0f);
+    return glm::length(p - (from + along * t)) <= halfWidth;
+  };
+}
+
+// Paints shapes over each other onto a clear square.
+class Sketch {
+ public:
+  Sketch() : rgba_(static_cast<std::size_t>(kSize * kSize * 4), 0) {}
+
+  Sketch& Fill(const Shape& shape, Color color) {
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) Blend(x, y, Coverage(shape, x, y) * color.a, color);
+    return *this;
+  }
+
+  std::shared_ptr<platform::Texture> Finish(const std::string& name) {
+    return std::make_shared<platform::Texture>(kSize, kSize, std::move(rgba_), name);
+  }
+
+ private:
+  static float Coverage(const Shape& shape, int x, int y) {
+    int hits = 0;
+    for (int sy = 0; sy < kSamples; ++sy)
+      for (int sx = 0; sx < kSamples; ++sx) {
+        const Vector2 p{(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / kSize,
+                        (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / kSize};
+        hits += shape(p) ? 1 : 0;
+      }
+    return static_cast<float>(hits) / (kSamples * kSamples);
+  }
+
+  // "Over" compositing, kept in straight alpha.
+  void Blend(int x, int y, float alpha, Color color) {
+    if (alpha <= 0) return;
+    uint8_t* px = &rgba_[static_cast<std::size_t>((y * kSize + x) * 4)];
+    const float below = static_cast<float>(px[3]) / 255;
+    const float out = alpha + below * (1 - alpha);
+    const float channels[] = {color.r, color.g, color.b};
+    for (int c = 0; c < 3; ++c) {
+      const float mixed = (channels[c] * alpha + static_cast<float>(px[c]) / 255 * below * (1 - alpha)) / out;
+      px[c] = static_cast<uint8_t>(std::lround(std::clamp(mixed, 0.0f, 1.0f) * 255));
+    }
+    px[3] = static_cast<uint8_t>(std::lround(out * 255));
+  }
+
+  std::vector<uint8_t> rgba_;
+};
+
+constexpr Color kWhite{1, 1, 1, 1};
+
+std::shared_ptr<platform::Texture> Thunder() {
+  return Sketch()
+      .Fill(Polygon({{0.58f, 0.04f}, {0.2f, 0.56f}, {0.46f, 0.56f}, {0.38f, 0.96f}, {0.8f, 0.4f}, {0.54f, 0.4f}}),
+            {1.0f, 0.88f, 0.2f, 1})
+      .Fill(Polygon({{0.54f, 0.16f}, {0.32f, 0.5f}, {0.46f, 0.5f}}), {1, 1, 0.8f, 0.8f})
+      .Finish("Thunder Icon");
+}
+
+std::shared_ptr<platform::Texture> SpeedSlow() {
+  const Color glass{0.55f, 0.82f, 1.0f, 1};
+  return Sketch()
+      .Fill(Stroke({0.22f, 0.1f}, {0.78f, 0.1f}, 0.06f), kWhite)
+      .Fill(Stroke({0.22f, 0.9f}, {0.78f, 0.9f}, 0.06f), kWhite)
+      .Fill(Polygon({{0.28f, 0.16f}, {0.72f, 0.16f}, {0.53f, 0.5f}, {0.72f, 0.84f}, {0.28f, 0.84f}, {0.47f, 0.5f}}),
+            glass)
+      .Fill(Polygon({{0.36f, 0.84f}, {0.64f, 0.84f}, {0.5f, 0.62f}}), {1.0f, 0.9f, 0.5f, 1})
+      .Finish("Speed Slow Icon");
+}
+
+std::shared_ptr<platform::Texture> Shield() {
+  const auto outline = [](float inset) {
+    return Polygon({{0.5f, 0.06f + inset},
+                    {0.86f - inset, 0.2f + inset / 2},
+                    {0.82f - inset, 0.56f},
+                    {0.5f, 0.94f - inset * 1.4f},
+                    {0.18f + inset, 0.56f},
+                    {0.14f + inset, 0.2f + inset / 2}});
+  };
+  return Sketch()
+      .Fill(outline(0), {0.3f, 1.0f, 0.9f, 1})
+      .Fill(outline(0.1f), {0.1f, 0.55f, 0.6f, 1})
+      .Fill(Polygon({{0.5f, 0.16f}, {0.5f, 0.8f}, {0.28f, 0.54f}, {0.26f, 0.26f}}), {0.5f, 1.0f, 0.95f, 0.9f})
+      .Finish("Shield Icon");
+}
+
+std::shared_ptr<platform::Texture> Shoot() {
+  const Color tablet{1.0f, 0.6f, 0.2f, 1};
+  return Sketch()
+      .Fill(Stroke({0.32f, 0.2f}, {0.32f, 0.8f}, 0.13f), tablet)
+      .Fill(Stroke({0.68f, 0.2f}, {0.68f, 0.8f}, 0.13f), tablet)
+      .Fill(Stroke({0.32f, 0.5f}, {0.32f, 0.8f}, 0.13f), kWhite)
+      .Fill(Stroke({0.68f, 0.5f}, {0.68f, 0.8f}, 0.13f), kWhite)
+      .Finish("Shoot Icon");
+}
+
+std::shared_ptr<platform::Texture> Toxic() {
+  const Color slime{0.5f, 1.0f, 0.25f, 1};
+  return Sketch()
+      .Fill(Circle({0.5f, 0.62f}, 0.3f), slime)
+      .Fill(Polygon({{0.5f, 0.04f}, {0.77f, 0.5f}, {0.23f, 0.5f}}), slime)
+      .Fill(Circle({0.4f, 0.6f}, 0.07f), {0.1f, 0.3f, 0.05f, 1})
+      .Fill(Circle({0.6f, 0.6f}, 0.07f), {0.1f, 0.3f, 0.05f, 1})
+      .Fill(Stroke({0.4f, 0.76f}, {0.6f, 0.76f}, 0.035f), {0.1f, 0.3f, 0.05f, 1})
+      .Finish("Toxic Icon");
+}
+
+std::shared_ptr<platform::Texture> Health() {
+  const Color red{1.0f, 0.32f, 0.42f, 1};
+  return Sketch()
+      .Fill(Stroke({0.5f, 0.14f}, {0.5f, 0.86f}, 0.15f), red)
+      .Fill(Stroke({0.14f, 0.5f}, {0.86f, 0.5f}, 0.15f), red)
+      .Fill(Stroke({0.5f, 0.3f}, {0.5f, 0.7f}, 0.05f), kWhite)
+      .Fill(Stroke({0.3f, 0.5f}, {0.7f, 0.5f}, 0.05f), kWhite)
+      .Finish("Health Icon");
+}
+
+}  // namespace
+
+std::map<std::string, std::shared_ptr<platform::Texture>> BadgeIcons() {
+  return {{"Thund", Thunder()}, {"SpeedSlow", SpeedSlow()},          {"Shied", Shield()},
+          {"Shoot", Shoot()},   {"Toxic", Toxic()}, {"PlayerHealthIncrease", Health()}};
+}
+
+}  // namespace power_icons
