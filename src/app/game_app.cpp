@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "flow/scene_names.h"
+#include "flow/level_table_file.h"
+#include "platform/asset_dir.h"
 #include "platform/data_dir.h"
 #include "platform/desktop/sdl_backend.h"
 #include "platform/desktop/windowed_loop.h"
@@ -26,12 +30,29 @@ int RunHeadless(platform::Engine& engine, const Options& options) {
   return 0;
 }
 
-void StartGame(platform::Engine& engine) {
-  RegisterGameScenes(engine.scenes());
+using LevelTable = std::shared_ptr<const std::vector<LevelRecord>>;
+
+// A bad level table stops the game before anything starts, with one line naming the problem.
+std::optional<LevelTable> LoadLevelTable() {
+  auto file = platform::AssetDir::Find("levels.json");
+  if (!file) {
+    std::fputs("pillstorm: levels.json: not found in any assets folder\n", stderr);
+    return std::nullopt;
+  }
+  try {
+    return std::make_shared<const std::vector<LevelRecord>>(LevelTableFile::Load(*file));
+  } catch (const DataFileError& error) {
+    std::fprintf(stderr, "pillstorm: %s\n", error.what());
+    return std::nullopt;
+  }
+}
+
+void StartGame(platform::Engine& engine, const LevelTable& levels) {
+  RegisterGameScenes(engine.scenes(), levels);
   engine.scenes().LoadScene(kBootSceneName);
 }
 
-int RunInWindow(const Options& options) {
+int RunInWindow(const Options& options, const LevelTable& levels) {
   platform::WindowOptions window;
   window.width = options.width;
   window.height = options.height;
@@ -44,7 +65,7 @@ int RunInWindow(const Options& options) {
   auto backend = std::move(std::get<std::unique_ptr<platform::SdlBackend>>(created));
   platform::SdlBackend& sdl = *backend;
   platform::Engine engine(std::move(backend));
-  StartGame(engine);
+  StartGame(engine, levels);
   platform::LoopOptions loop;
   loop.fpsCap = options.fps;
   if (options.frames) loop.maxFrames = static_cast<uint64_t>(*options.frames);
@@ -58,6 +79,8 @@ int RunInWindow(const Options& options) {
 }  // namespace
 
 int RunGame(const Options& options) {
+  auto levels = LoadLevelTable();
+  if (!levels) return 1;
   auto dataDir = platform::DataDir::Resolve(options.dataDir);
   if (auto problem = platform::DataDir::Prepare(dataDir)) {
     std::fprintf(stderr, "pillstorm: %s\n", problem->c_str());
@@ -70,10 +93,10 @@ int RunGame(const Options& options) {
   int status;
   if (options.headless) {
     platform::Engine engine;
-    StartGame(engine);
+    StartGame(engine, *levels);
     status = RunHeadless(engine, options);
   } else {
-    status = RunInWindow(options);
+    status = RunInWindow(options, *levels);
   }
   platform::Prefs::Use(nullptr);
   return status;

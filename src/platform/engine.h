@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/frame_backend.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -31,7 +32,7 @@ class Engine {
   static bool Running();
 
   void RunFrame(double realSeconds);
-  bool QuitRequested() const { return backend_->QuitRequested(); }
+  bool QuitRequested() const { return backend_->QuitRequested() || Application::QuitRequested(); }
 
   // Scripted input: applied after the backend's own input at the start of the next frame.
   void QueueInput(std::function<void(InputState&)> change);

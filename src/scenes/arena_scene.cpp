@@ -1,9 +1,113 @@
 #include "scenes/arena_scene.h"
 
-#include "platform/scene.h"
-
+#include <memory>
 #include <string>
 
+#include "platform/box_collider.h"
+#include "platform/material.h"
+#include "platform/mesh_renderer.h"
+#include "platform/scene.h"
+#include "scenes/procedural_art.h"
+
+namespace {
+
+using platform::Color;
+using platform::MeshShape;
+using platform::Vector3;
+
+struct ArenaLook {
+  const char* name;
+  Color tile;
+  Color grout;
+  Color wall;
+  Color prop;
+  Color propCap;
+  float propGlow;
+};
+
+const ArenaLook kArenas[] = {
+    {"Clinic", {0.78f, 0.86f, 0.95f, 1}, {0.6f, 0.68f, 0.8f, 1}, {0.95f, 0.96f, 0.98f, 1}, {1.0f, 0.6f, 0.25f, 1},
+     {0.97f, 0.97f, 0.97f, 1}, 0.1f},
+    {"Greenhouse", {0.62f, 0.86f, 0.74f, 1}, {0.45f, 0.68f, 0.56f, 1}, {0.3f, 0.62f, 0.6f, 1}, {0.35f, 0.8f, 0.45f, 1},
+     {1.0f, 0.9f, 0.4f, 1}, 0.15f},
+    {"Night Ward", {0.5f, 0.46f, 0.72f, 1}, {0.34f, 0.3f, 0.52f, 1}, {0.3f, 0.27f, 0.5f, 1}, {0.4f, 0.85f, 1.0f, 1},
+     {1.0f, 0.45f, 0.8f, 1}, 0.6f},
+};
+
+// The walls hold the playing field: the far one in view at the top of the screen, the side
+// ones just past the screen's edges, the near one just below it. Low, so nothing hides behind.
+constexpr float kFar = -9.0f;
+constexpr float kNear = 6.5f;
+constexpr float kSide = 5.2f;
+constexpr float kWallHeight = 0.6f;
+constexpr float kWallThickness = 0.5f;
+
+std::shared_ptr<platform::Material> Paint(Color color, float glow = 0) {
+  auto material = std::make_shared<platform::Material>(color);
+  material->SetColor(platform::Material::kEmissionColor, {color.r * glow, color.g * glow, color.b * glow, 1});
+  return material;
+}
+
+platform::MeshRenderer& Solid(platform::GameObject& parent, const std::string& name, MeshShape shape,
+                              std::shared_ptr<platform::Material> paint, Vector3 position, Vector3 scale,
+                              Vector3 euler = {0, 0, 0}) {
+  auto& part = parent.CreateChild(name);
+  part.tag = "OtherObject";
+  part.transform().localPosition = position;
+  part.transform().localScale = scale;
+  part.transform().SetLocalEulerAngles(euler);
+  return part.AddComponent<platform::MeshRenderer>(shape, std::move(paint));
+}
+
+void BuildFloor(platform::GameObject& arena, const ArenaLook& look) {
+  auto tiles = std::make_shared<platform::Material>(Color{1, 1, 1, 1});
+  tiles->SetMainTexture(art::FloorTiles(look.tile, look.grout, 16));
+  auto& renderer = Solid(arena, "Floor", MeshShape::Plane, tiles, {-1.5f, 0, 0}, {2.6f, 1, 2.6f});
+  renderer.castShadow = false;
+  renderer.receiveShadows = true;
+}
+
+void Wall(platform::GameObject& arena, std::shared_ptr<platform::Material> paint, Vector3 centre, Vector3 size) {
+  auto& wall = Solid(arena, "Wall", MeshShape::Box, std::move(paint), centre, size);
+  wall.castShadow = false;
+  wall.gameObject().AddComponent<platform::BoxCollider>();
+}
+
+void BuildWalls(platform::GameObject& arena, const ArenaLook& look) {
+  auto paint = Paint(look.wall);
+  const float y = kWallHeight * 0.5f;
+  const float length = kNear - kFar;
+  const float middle = (kNear + kFar) * 0.5f;
+  Wall(arena, paint, {kFar, y, 0}, {kWallThickness, kWallHeight, kSide * 2});
+  Wall(arena, paint, {kNear, y, 0}, {kWallThickness, kWallHeight, kSide * 2});
+  Wall(arena, paint, {middle, y, kSide}, {length, kWallHeight, kWallThickness});
+  Wall(arena, paint, {middle, y, -kSide}, {length, kWallHeight, kWallThickness});
+}
+
+// Giant pill bottles and capsules past the walls, so the arena reads as a medicine cabinet.
+void BuildProps(platform::GameObject& arena, const ArenaLook& look) {
+  auto bottle = Paint(look.prop, look.propGlow);
+  auto cap = Paint(look.propCap, look.propGlow * 0.5f);
+  const Vector3 bottles[] = {{-10.8f, 0, -3.6f}, {-11.2f, 0, 3.2f}, {-6.5f, 0, 6.6f}, {-6.0f, 0, -6.8f}};
+  for (const Vector3& at : bottles) {
+    Solid(arena, "Bottle", MeshShape::Cylinder, bottle, at + Vector3{0, 1.1f, 0}, {1.4f, 1.1f, 1.4f});
+    Solid(arena, "Bottle Cap", MeshShape::Cylinder, cap, at + Vector3{0, 2.45f, 0}, {1.5f, 0.25f, 1.5f});
+  }
+  const Vector3 capsules[] = {{-2.0f, 0.45f, 6.4f}, {-3.5f, 0.45f, -6.4f}, {-10.6f, 0.45f, 0.0f}};
+  float turn = 20;
+  for (const Vector3& at : capsules) {
+    Solid(arena, "Capsule", MeshShape::Capsule, cap, at, {0.9f, 0.9f, 0.9f}, {90, turn, 0});
+    turn += 55;
+  }
+}
+
+}  // namespace
+
 void BuildArenaScene(platform::Scene& scene, int arena) {
-  scene.CreateObject("Arena " + std::to_string(arena + 1)).tag = "OtherObject";
+  const ArenaLook& look = kArenas[arena % 3];
+  auto& root = scene.CreateObject(std::string("Arena ") + std::to_string(arena + 1) + " " + look.name);
+  root.tag = "OtherObject";
+  BuildFloor(root, look);
+  BuildWalls(root, look);
+  BuildProps(root, look);
 }

@@ -4,11 +4,11 @@
 #include "platform/scene.h"
 #include "services/google_mobile_ads_demo_script.h"
 #include "services/leaderboard.h"
-#include "ui/background_audio.h"
+#include "scenes/audio_builder.h"
 
 void BuildBootScene(platform::Scene& scene) {
   scene.CreateObject("Loading").AddComponent<Loading>();
-  scene.CreateObject("Background Audio").AddComponent<BackgroundAudio>();
+  BuildBackgroundMusic(scene);
   scene.CreateObject("Ads Service").AddComponent<GoogleMobileAdsDemoScript>();
   scene.CreateObject("Game Services").AddComponent<Leaderboard>();
 }

@@ -1,8 +1,13 @@
 #pragma once
+#include <vector>
+
+#include "flow/level_table_file.h"
+
 namespace platform {
 class Scene;
 }
 
-// The main scene: the registry, the controller, the character, the spawner, the power
-// scheduler, the panels and the sound-effects manager.
-void BuildMainScene(platform::Scene& scene);
+// The main scene: the registry and every manager and panel it names, the character, the
+// virus templates and spawner, the stage, the sounds, and the level table with its virus
+// names turned into templates.
+void BuildMainScene(platform::Scene& scene, const std::vector<LevelRecord>& levels);

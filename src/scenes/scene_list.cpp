@@ -8,9 +8,9 @@
 #include "scenes/boot_scene.h"
 #include "scenes/main_scene.h"
 
-void RegisterGameScenes(platform::SceneManager& scenes) {
+void RegisterGameScenes(platform::SceneManager& scenes, std::shared_ptr<const std::vector<LevelRecord>> levels) {
   scenes.Register(kBootSceneName, BuildBootScene);
-  scenes.Register(kMainSceneName, BuildMainScene);
+  scenes.Register(kMainSceneName, [levels](platform::Scene& scene) { BuildMainScene(scene, *levels); });
   for (int arena = 0; arena < kArenaCount; ++arena)
     scenes.Register("Arena " + std::to_string(arena + 1),
                     [arena](platform::Scene& scene) { BuildArenaScene(scene, arena); });

@@ -1,7 +1,12 @@
 #pragma once
+#include <memory>
+#include <vector>
+
+#include "flow/level_table_file.h"
+
 namespace platform {
 class SceneManager;
 }
 
-// Registers the game's scenes in list order: boot, main, then the three arenas.
-void RegisterGameScenes(platform::SceneManager& scenes);
+// The game's scene list: the boot scene, the main scene with the given level table, the arenas.
+void RegisterGameScenes(platform::SceneManager& scenes, std::shared_ptr<const std::vector<LevelRecord>> levels);

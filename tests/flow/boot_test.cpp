@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "flow/game_controller.h"
+#include "flow/level_table_file.h"
 #include "flow/scene_names.h"
 #include "flow/script_manger.h"
 #include "platform/engine.h"
@@ -24,7 +27,8 @@ class BootTest : public testing::Test {
   void SetUp() override {
     platform::Log::Clear();
     platform::Random::Seed(1);
-    RegisterGameScenes(engine.scenes());
+    RegisterGameScenes(engine.scenes(), std::make_shared<const std::vector<LevelRecord>>(LevelTableFile::Load(
+                                            std::filesystem::path(PILLSTORM_ASSET_DIR) / "levels.json")));
     engine.scenes().LoadScene(kBootSceneName);
     engine.RunFrame(kFrame);
   }

@@ -8,30 +8,18 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/asset_dir.h"
 #include "platform/log.h"
 
 namespace platform {
 namespace {
 
-std::vector<std::string> FontFolders() {
-  std::vector<std::string> folders;
-  if (const char* assets = std::getenv("PILLSTORM_ASSET_DIR")) folders.emplace_back(assets);
-  if (char* base = SDL_GetBasePath()) {
-    folders.push_back(std::string(base) + "assets");
-    folders.push_back(std::string(base) + "../assets");
-    SDL_free(base);
-  }
-  folders.emplace_back("/usr/share/fonts/truetype/dejavu");
-  return folders;
-}
-
 std::string FindFont(const std::string& file) {
-  for (const std::string& folder : FontFolders()) {
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::path(folder) / file;
-    if (std::filesystem::is_regular_file(path, error)) return path.string();
-  }
-  return {};
+  if (auto found = AssetDir::Find(file)) return found->string();
+  // A system without our assets folder may still have the font where Debian puts it.
+  std::error_code error;
+  std::filesystem::path system = std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file;
+  return std::filesystem::is_regular_file(system, error) ? system.string() : std::string();
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -54,7 +54,7 @@ int ScreenshotOutcome(const std::optional<std::string>& error) {
 int RunWindowed(Engine& engine, SdlBackend& backend, const LoopOptions& options) {
   const bool wantsScreenshot = !options.screenshotPath.empty();
   FramePacer pacer(options.fpsCap);
-  for (uint64_t frame = 1; !backend.QuitRequested(); ++frame) {
+  for (uint64_t frame = 1; !engine.QuitRequested(); ++frame) {
     const bool shoot = wantsScreenshot && frame == options.screenshotFrame;
     if (shoot) backend.RequestScreenshot(options.screenshotPath);
     engine.RunFrame(pacer.BeginFrame());

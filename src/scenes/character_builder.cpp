@@ -1,0 +1,167 @@
+#include "scenes/character_builder.h"
+
+#include <memory>
+
+#include "platform/animation.h"
+#include "platform/capsule_collider.h"
+#include "platform/material.h"
+#include "platform/mesh_renderer.h"
+#include "platform/particle_burst.h"
+#include "platform/rigidbody.h"
+#include "platform/scene.h"
+#include "platform/sphere_collider.h"
+#include "platform/trail_renderer.h"
+#include "platform/ui.h"
+#include "player/earn_points.h"
+#include "player/player.h"
+#include "player/tablet.h"
+#include "scenes/procedural_art.h"
+
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::MeshShape;
+using platform::Vector3;
+
+// A tablet leaves the muzzle at 16 units a second: force x step / mass = 800 x 0.02 / 1.
+constexpr float kTabletMass = 1;
+constexpr float kTabletForce = 800;
+// Low enough to strike the small viruses, whose bodies reach 0.7 above the floor.
+constexpr float kMuzzleHeight = 0.5f;
+
+std::shared_ptr<platform::Material> Paint(Color color, Color glow = {0, 0, 0, 1}) {
+  auto material = std::make_shared<platform::Material>(color);
+  material->SetColor(platform::Material::kEmissionColor, glow);
+  return material;
+}
+
+platform::MeshRenderer& Shape(GameObject& parent, const std::string& name, MeshShape shape,
+                              std::shared_ptr<platform::Material> paint, Vector3 position, Vector3 scale,
+                              Vector3 euler = {0, 0, 0}) {
+  auto& part = parent.CreateChild(name);
+  part.transform().localPosition = position;
+  part.transform().localScale = scale;
+  part.transform().SetLocalEulerAngles(euler);
+  return part.AddComponent<platform::MeshRenderer>(shape, std::move(paint));
+}
+
+// The spinning part: the pill itself in the chosen skin, and a ring of small pills orbiting
+// it so the spin shows whatever the skin.
+void BuildModel(Player& character, GameObject& root) {
+  auto& model = root.CreateChild("Character");
+  character.character = &model;
+  character.playerMaterial = Paint({1, 1, 1, 1}, {0.18f, 0.18f, 0.18f, 1});
+  character.playerSkin = art::PlayerSkins();
+  character.playerMaterial->SetMainTexture(character.playerSkin.front());
+
+  auto& body = Shape(model, "Pill", MeshShape::Capsule, character.playerMaterial, {0, 1.0f, 0}, {0.8f, 0.62f, 0.8f})
+                   .gameObject();
+  // A gentle bob while the game runs; the controller plays and stops it with the game.
+  auto& bob = body.AddComponent<platform::Animation>();
+  bob.clips.push_back({"Bob", 0.8f, true,
+                       {{platform::TrackKind::Position, {{0, {0, 1.0f, 0}}, {0.4f, {0, 1.12f, 0}}, {0.8f, {0, 1.0f, 0}}}},
+                        {platform::TrackKind::Scale,
+                         {{0, {0.8f, 0.62f, 0.8f}}, {0.4f, {0.77f, 0.66f, 0.77f}}, {0.8f, {0.8f, 0.62f, 0.8f}}}}}});
+  bob.defaultClip = "Bob";
+
+  auto orbit = Paint({1.0f, 0.92f, 0.55f, 1}, {0.35f, 0.3f, 0.1f, 1});
+  constexpr int kOrbitPills = 3;
+  for (int i = 0; i < kOrbitPills; ++i) {
+    float angle = glm::radians(120.0f * static_cast<float>(i));
+    Vector3 at{std::cos(angle) * 0.78f, 1.2f, std::sin(angle) * 0.78f};
+    Shape(model, "Orbit Pill", MeshShape::Capsule, orbit, at, {0.15f, 0.12f, 0.15f}, {90, -120.0f * static_cast<float>(i), 0})
+        .castShadow = false;
+  }
+}
+
+// The part that turns with the aim: a round base and a nozzle that shows where it fires.
+void BuildTurret(GameObject& root) {
+  auto steel = Paint({0.82f, 0.86f, 0.94f, 1});
+  Shape(root, "Base", MeshShape::Cylinder, steel, {0, 0.08f, 0}, {1.3f, 0.08f, 1.3f});
+  auto accent = Paint({0.2f, 0.85f, 0.7f, 1}, {0.05f, 0.3f, 0.25f, 1});
+  Shape(root, "Nozzle", MeshShape::Cylinder, accent, {0, kMuzzleHeight, -0.6f}, {0.26f, 0.22f, 0.26f}, {90, 0, 0});
+  // The double shot's barrel, beside the main one.
+  Shape(root, "Second Nozzle", MeshShape::Cylinder, accent, {-0.42f, kMuzzleHeight, -0.5f}, {0.14f, 0.16f, 0.14f},
+        {90, 0, 0});
+  Shape(root, "Rim", MeshShape::Cylinder, steel, {0, 0.2f, 0}, {1.45f, 0.04f, 1.45f});
+}
+
+GameObject& BuildTablet(platform::Scene& scene) {
+  auto& tablet = scene.CreateTemplate("Tablet");
+  tablet.tag = "Finish";
+  auto& body = tablet.AddComponent<platform::Rigidbody>();
+  body.mass = kTabletMass;
+  body.useGravity = false;
+  tablet.AddComponent<platform::SphereCollider>().radius = 0.15f;
+  // The glow must stay the first child: the character colours it when the game starts.
+  auto& trail = tablet.CreateChild("Glow").AddComponent<platform::TrailRenderer>();
+  trail.time = 0.22f;
+  trail.width = 0.16f;
+  Shape(tablet, "Tablet Pill", MeshShape::Capsule, Paint({1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}), {0, 0, 0},
+        {0.16f, 0.14f, 0.16f}, {90, 0, 0})
+      .castShadow = false;
+  auto& splash = scene.CreateTemplate("Tablet Splash");
+  auto& burst = splash.AddComponent<platform::ParticleBurst>(platform::BurstKind::Sparks);
+  burst.settings.count = 12;
+  burst.settings.size = 0.14f;
+  tablet.AddComponent<Tablet>().partical = &splash;
+  return tablet;
+}
+
+GameObject& BuildBurst(platform::Scene& scene, const std::string& name, platform::BurstKind kind, int count, float size) {
+  auto& effect = scene.CreateTemplate(name);
+  auto& burst = effect.AddComponent<platform::ParticleBurst>(kind);
+  burst.settings.count = count;
+  burst.settings.size = size;
+  burst.settings.speed *= 0.5f;
+  return effect;
+}
+
+GameObject& BuildPointsLabel(platform::Scene& scene) {
+  auto& points = scene.CreateTemplate("Points Label");
+  points.AddComponent<EarnPoints>().speed = 1.1f;
+  auto& canvas = points.AddComponent<platform::Canvas>();
+  canvas.mode = platform::CanvasMode::WorldSpace;
+  canvas.worldUnitsPerPixel = 0.01f;
+  points.AddComponent<platform::UiRect>().sizeDelta = {200, 70};
+  auto& text = points.CreateChild("Points Text");
+  text.AddComponent<platform::UiRect>().Stretch();
+  auto& label = text.AddComponent<platform::TextLabel>();
+  label.fontSize = 40;
+  label.bold = true;
+  label.color = {1.0f, 0.86f, 0.3f, 1};
+  return points;
+}
+
+}  // namespace
+
+Player& BuildCharacter(platform::Scene& scene) {
+  auto& root = scene.CreateObject("Player");
+  root.tag = "Player";
+  // Facing up the screen (world -x), towards where most viruses come from.
+  root.transform().SetEulerAngles({0, 90, 0});
+  root.AddComponent<platform::Rigidbody>().SetKinematic(true);
+  auto& collider = root.AddComponent<platform::CapsuleCollider>();
+  collider.radius = 0.65f;
+  collider.height = 1.6f;
+  collider.center = {0, 0.8f, 0};
+
+  auto& character = root.AddComponent<Player>();
+  BuildModel(character, root);
+  BuildTurret(root);
+  character.playerCenterPostion = &root.CreateChild("Player Center");
+  character.playerCenterPostion->transform().localPosition = {0, kMuzzleHeight, 0};
+  character.tabParent = &root.CreateChild("Muzzle");
+  character.tabParent->transform().localPosition = {0, kMuzzleHeight, -0.95f};
+  character.tabParentSecond = &root.CreateChild("Second Muzzle");
+  character.tabParentSecond->transform().localPosition = {-0.42f, kMuzzleHeight, -0.85f};
+
+  character.tab = &BuildTablet(scene);
+  character.tabParticalSpark = &BuildBurst(scene, "Muzzle Sparks", platform::BurstKind::Sparks, 8, 0.1f);
+  character.tabParticalSmoke = &BuildBurst(scene, "Muzzle Smoke", platform::BurstKind::Smoke, 5, 0.18f);
+  character.earnPointsPrefab = &BuildPointsLabel(scene);
+  character.force = kTabletForce;
+  character.bulletColor = {{1.0f, 0.35f, 0.4f, 1}, {0.3f, 0.8f, 1.0f, 1}, {0.45f, 1.0f, 0.5f, 1}, {1.0f, 0.8f, 0.3f, 1}};
+  return character;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The character in the middle of the arena: a pill on a turret base that turns to aim, with its
+// skins, two muzzles, the tablet it fires, the muzzle effects and the floating "+N" label.
+class Player;
+namespace platform {
+class Scene;
+}
+
+Player& BuildCharacter(platform::Scene& scene);

@@ -1,0 +1,63 @@
+#include "scenes/hud_builder.h"
+
+#include "flow/game_controller.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "scenes/procedural_art.h"
+#include "scenes/ui_kit.h"
+#include "ui/level_fill_bar_panel.h"
+#include "ui/pause_panel.h"
+
+namespace {
+
+using ui_kit::Place;
+namespace palette = ui_kit::palette;
+
+void HomeClick() {
+  if (GameController* controller = GameController::controller.Get()) controller->HomeClick();
+}
+
+}  // namespace
+
+LevelFillBarPanel& BuildHud(platform::Scene& scene) {
+  auto& canvas = ui_kit::MakeCanvas(scene, "Heads-Up Display", 10, true);
+  platform::GameObject& root = canvas.gameObject();
+  auto& hud = root.AddComponent<LevelFillBarPanel>();
+  hud.levelFillBarCanvas = &canvas;
+
+  hud.levelText = &ui_kit::Label(root, "Level 1", {{0, 1}, {22, -26}, {220, 40}}, 30, palette::kWhite, true,
+                                 platform::TextAlignment::Left);
+  platform::Handle<LevelFillBarPanel> panel = &hud;
+  auto& pause = ui_kit::MakeButton(root, "PauseButton", "", {{1, 1}, {-18, -18}, {64, 64}}, palette::kSky, [panel] {
+    if (LevelFillBarPanel* display = panel.Get()) display->TimeScale_Zero();
+  });
+  auto& icon = ui_kit::Panel(pause.gameObject(), "Pause Icon", {{0.5f, 0.5f}, {0, 0}, {46, 46}}, palette::kWhite, 0);
+  icon.texture = art::PauseIcon();
+  icon.raycastTarget = false;
+
+  hud.levelFill = &ui_kit::Bar(root, "Score Bar", {{0.5f, 1}, {0, -96}, {400, 30}}, palette::kMint);
+  hud.scoreText = &ui_kit::Label(root, "0", {{0.5f, 1}, {0, -96}, {400, 30}}, 22, palette::kWhite, true);
+  hud.powerTimerParent = &ui_kit::Element(root, "Power Badges", {{0.5f, 1}, {0, -140}, {440, 76}});
+
+  ui_kit::Label(root, "HEALTH", {{0.5f, 0}, {0, 70}, {200, 26}}, 20, {1, 1, 1, 0.8f}, true);
+  hud.playerHealthFill = &ui_kit::Bar(root, "Health Bar", {{0.5f, 0}, {0, 34}, {320, 30}}, palette::kCoral);
+  hud.playerHealthText = &ui_kit::Label(root, "100%", {{0.5f, 0}, {0, 34}, {320, 30}}, 22, palette::kWhite, true);
+  return hud;
+}
+
+PausePanel& BuildPausePanel(platform::Scene& scene) {
+  auto& canvas = ui_kit::MakeCanvas(scene, "Pause Panel", 40, false);
+  platform::GameObject& root = canvas.gameObject();
+  auto& pause = root.AddComponent<PausePanel>();
+  pause.mainCanvas = &canvas;
+  ui_kit::Panel(root, "Shade", {{0.5f, 0.5f}, {0, 0}, {4000, 4000}}, palette::kShade, 0);
+  auto& card = ui_kit::Panel(root, "Card", {{0.5f, 0.5f}, {0, 0}, {400, 340}}, palette::kCard);
+  ui_kit::Label(card.gameObject(), "PAUSED", {{0.5f, 1}, {0, -30}, {360, 60}}, 46, palette::kInk, true);
+  platform::Handle<PausePanel> panel = &pause;
+  ui_kit::MakeButton(card.gameObject(), "ResumeButton", "RESUME", {{0.5f, 0.5f}, {0, -10}, {280, 80}}, palette::kMint,
+                     [panel] {
+                       if (PausePanel* p = panel.Get()) p->TimeScale_One();
+                     });
+  ui_kit::MakeButton(card.gameObject(), "HomeButton", "HOME", {{0.5f, 0}, {0, 30}, {280, 72}}, palette::kSky, HomeClick);
+  return pause;
+}

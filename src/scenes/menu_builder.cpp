@@ -1,0 +1,67 @@
+#include "scenes/menu_builder.h"
+
+#include "flow/game_controller.h"
+#include "flow/script_manger.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "scenes/procedural_art.h"
+#include "scenes/ui_kit.h"
+#include "ui/main_panel.h"
+
+namespace {
+
+using ui_kit::Place;
+namespace palette = ui_kit::palette;
+
+constexpr float kIconButton = 68;
+
+// A round button showing a white icon; returns the icon so a switch can swap its picture.
+platform::Image& IconButton(platform::GameObject& parent, const std::string& name, const Place& place,
+                            platform::Color color, std::shared_ptr<platform::Texture> icon, std::function<void()> onClick) {
+  auto& button = ui_kit::MakeButton(parent, name, "", place, color, std::move(onClick));
+  auto& picture = ui_kit::Panel(button.gameObject(), name + " Icon", {{0.5f, 0.5f}, {0, 0}, place.size * 0.72f},
+                                palette::kWhite, 0);
+  picture.texture = std::move(icon);
+  picture.raycastTarget = false;
+  return picture;
+}
+
+void Registry(void (ScriptManger::*operation)()) {
+  if (ScriptManger* registry = ScriptManger::instance.Get()) (registry->*operation)();
+}
+
+void BuildSwitches(MainPanel& menu, platform::GameObject& root) {
+  menu.soundImage = &IconButton(root, "SoundButton", {{0, 1}, {20, -20}, {kIconButton, kIconButton}}, palette::kSky,
+                                art::SoundIcon(true), [] { Registry(&ScriptManger::Sound_On_Off); });
+  menu.vibrateImage = &IconButton(root, "VibrateButton", {{1, 1}, {-20, -20}, {kIconButton, kIconButton}},
+                                  palette::kSky, art::VibrateIcon(true), [] { Registry(&ScriptManger::Vibrate_On_Off); });
+}
+
+void BuildSkinArrows(platform::GameObject& root) {
+  IconButton(root, "SkinPreviousButton", {{0.5f, 0.5f}, {-150, -10}, {60, 60}}, palette::kTrack, art::ArrowIcon(false),
+             [] { Registry(&ScriptManger::PlayerSkinPrevious); });
+  IconButton(root, "SkinNextButton", {{0.5f, 0.5f}, {150, -10}, {60, 60}}, palette::kTrack, art::ArrowIcon(true),
+             [] { Registry(&ScriptManger::PlayerSkinNext); });
+  ui_kit::Label(root, "CHOOSE YOUR PILL", {{0.5f, 0.5f}, {0, -70}, {300, 30}}, 20, {1, 1, 1, 0.85f}, true);
+}
+
+}  // namespace
+
+MainPanel& BuildMainMenu(platform::Scene& scene) {
+  auto& canvas = ui_kit::MakeCanvas(scene, "Main Menu", 20, true);
+  platform::GameObject& root = canvas.gameObject();
+  auto& menu = root.AddComponent<MainPanel>();
+  menu.mainCanvas = &canvas;
+
+  ui_kit::Label(root, "PILLSTORM", {{0.5f, 1}, {0, -30}, {360, 76}}, 52, palette::kSun, true);
+  ui_kit::Label(root, "BEST", {{0.5f, 1}, {0, -108}, {200, 28}}, 22, {1, 1, 1, 0.8f}, true);
+  menu.highScoreText = &ui_kit::Label(root, "0", {{0.5f, 1}, {0, -134}, {260, 46}}, 40, palette::kWhite, true);
+
+  BuildSwitches(menu, root);
+  BuildSkinArrows(root);
+  auto& play = ui_kit::MakeButton(root, "PlayButton", "PLAY", {{0.5f, 0}, {0, 120}, {300, 96}}, palette::kMint, [] {
+    if (GameController* controller = GameController::controller.Get()) controller->LetsGo_GameStartClick();
+  });
+  menu.lestStartGameBtn = &play;
+  return menu;
+}

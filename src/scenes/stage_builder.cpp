@@ -1,0 +1,61 @@
+#include "scenes/stage_builder.h"
+
+#include "platform/camera.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "player/follow_player.h"
+#include "player/touch_camera_position.h"
+
+namespace {
+
+// 60 degrees down from 11 units away: the character sits mid-screen with room above for the
+// viruses that come from far away and below for the ones behind it.
+constexpr platform::Vector3 kCameraOffset{5.5f, 9.5f, 0.0f};
+constexpr float kFieldOfView = 55;
+// How far a drag may pan the view from the middle; enough to peek, never to lose the character.
+constexpr float kPanX = 1.2f;
+constexpr float kPanZ = 1.5f;
+
+platform::GameObject& BuildCameraRig(platform::Scene& scene) {
+  auto& rig = scene.CreateObject("Camera Rig");
+  // Left unturned, the rig's axes make the floor follow the finger: a drag moves the goal
+  // against the rig's forward (-z, screen left) and along its right (+x, screen down).
+  auto& pan = rig.AddComponent<TouchCameraPosition>();
+  pan.minX = -kPanX;
+  pan.maxX = kPanX;
+  pan.minZ = -kPanZ;
+  pan.maxZ = kPanZ;
+  pan.sensitivity = 0.6f;
+
+  auto& eye = rig.CreateChild("Main Camera");
+  eye.tag = "MainCamera";
+  eye.transform().SetPosition(kCameraOffset);
+  eye.transform().LookAt({0, 0, 0});
+  auto& camera = eye.AddComponent<platform::Camera>();
+  camera.fieldOfView = kFieldOfView;
+  camera.backgroundColor = {0.07f, 0.09f, 0.16f, 1};
+  return rig;
+}
+
+void BuildSun(platform::Scene& scene, platform::GameObject& rig) {
+  auto& sun = scene.CreateObject("Sun");
+  sun.transform().SetEulerAngles({55, -30, 0});
+  auto& light = sun.AddComponent<platform::Light>();
+  light.color = {1.0f, 0.97f, 0.92f, 1};
+  light.intensity = 1.05f;
+  auto& follow = sun.AddComponent<FollowPlayer>();
+  follow.target = &rig;
+  follow.minZ = -kPanZ;
+  follow.maxZ = kPanZ;
+}
+
+}  // namespace
+
+void BuildStage(platform::Scene& scene) {
+  platform::GameObject& rig = BuildCameraRig(scene);
+  BuildSun(scene, rig);
+  auto& settings = scene.CreateObject("Render Settings").AddComponent<platform::RenderSettings>();
+  settings.ambientLight = {0.46f, 0.50f, 0.62f, 1};
+  settings.ambientGround = {0.26f, 0.24f, 0.24f, 1};
+  settings.shadowStrength = 0.45f;
+}

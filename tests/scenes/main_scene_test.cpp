@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "fixtures/main_scene_fixture.h"
+#include "flow/game_controller.h"
+#include "platform/application.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
+#include "player/player.h"
+#include "ui/game_win_panel.h"
+#include "ui/level_fill_bar_panel.h"
+#include "ui/main_panel.h"
+#include "viruses/generate_virus.h"
+
+namespace {
+
+using MainSceneTest = fixtures::MainSceneTest;
+
+bool Visible(const platform::Handle<platform::Canvas>& canvas) { return canvas && canvas->enabled(); }
+
+TEST_F(MainSceneTest, OpensOnTheMenuWithEveryPanelWiredAndTheLevelTableResolved) {
+  Boot();
+  ScriptManger& r = registry();
+  EXPECT_TRUE(Visible(r.mainPanel->mainCanvas));
+  EXPECT_FALSE(Visible(r.levelFillBarPanel->levelFillBarCanvas));
+  for (const auto* canvas : {&r.gameOverPanel->gameOverCanvas, &r.gameWinPanel->gameWinCanvas,
+                             &r.pausePanel->mainCanvas, &r.rateUsPanel->rateUsCanvas, &r.adsPanel->adsCanvas})
+    EXPECT_FALSE(Visible(*canvas));
+  const GameController& controller = *r.gameController;
+  ASSERT_EQ(controller.level_Datas.size(), 10u);
+  for (const Level_Data& level : controller.level_Datas) {
+    ASSERT_FALSE(level.virus.empty());
+    for (const auto& templ : level.virus) EXPECT_TRUE(templ.Get() != nullptr);
+  }
+  EXPECT_EQ(r.mainPanel->highScoreText->text, "0");
+  EXPECT_EQ(r.levelFillBarPanel->levelText->text, "Level 1");
+}
+
+// The bot plays the first level through the real buttons, taps and physics until it is passed.
+TEST_F(MainSceneTest, ABotPassesTheFirstLevelFromThePlayButton) {
+  Boot();
+  Shot("menu");
+  PressButton("PlayButton");
+  ScriptManger& r = registry();
+  EXPECT_TRUE(Visible(r.levelFillBarPanel->levelFillBarCanvas));
+  EXPECT_FALSE(Visible(r.mainPanel->mainCanvas));
+  EXPECT_FALSE(r.mainPanel->lestStartGameBtn->interactable);
+
+  for (int round = 0; round < 40 && !Visible(r.gameWinPanel->gameWinCanvas); ++round) {
+    PlayAimingAtViruses(3);
+    if (round == 3) Shot("playing");
+    // A loss would open the revive offer; this level is easy enough that the bot never loses.
+    ASSERT_FALSE(Visible(r.adsPanel->adsCanvas)) << "lost with " << r.player->totalPoints << " points";
+  }
+  ASSERT_TRUE(Visible(r.gameWinPanel->gameWinCanvas));
+  Shot("passed");
+  EXPECT_GE(r.player->totalPoints, static_cast<float>(r.player->targetPoints));
+  EXPECT_EQ(r.gameWinPanel->passedLevelTxt->text, "1");
+  EXPECT_EQ(platform::Prefs::GetInt("CurrentLevel"), 1);
+  EXPECT_GT(platform::Prefs::GetInt("HighScore"), 0);
+
+  PressButton("NextButton");
+  ASSERT_TRUE(RunUntil([&] { return ScriptManger::instance && Visible(ScriptManger::instance->mainPanel->mainCanvas) &&
+                                    ScriptManger::instance->levelFillBarPanel->levelText->text == "Level 2"; },
+                       5));
+}
+
+}  // namespace
+
+namespace {
+
+class InterruptionTest : public fixtures::MainSceneTest {
+ protected:
+  void TearDown() override { platform::Application::ClearQuit(); }
+  void PressBack() {
+    engine.QueueInput([](platform::InputState& input) { input.backPressed = true; });
+    Frames(1);
+  }
+};
+
+TEST_F(InterruptionTest, BackPausesAndResumesAPlayedGameAndQuitsOnlyFromTheMenu) {
+  Boot();
+  ScriptManger& r = registry();
+  PressButton("PlayButton");
+  PressBack();
+  EXPECT_TRUE(Visible(r.pausePanel->mainCanvas));
+  EXPECT_EQ(platform::Time::TimeScale(), 0);
+  EXPECT_FALSE(platform::Application::QuitRequested());
+  PressBack();
+  EXPECT_FALSE(Visible(r.pausePanel->mainCanvas));
+  EXPECT_TRUE(Visible(r.levelFillBarPanel->levelFillBarCanvas));
+  EXPECT_EQ(platform::Time::TimeScale(), 1);
+
+  PressButton("PauseButton");
+  PressButton("HomeButton");
+  ASSERT_TRUE(RunUntil([&] { return ScriptManger::instance && Visible(ScriptManger::instance->mainPanel->mainCanvas) &&
+                                    ScriptManger::instance->mainPanel->lestStartGameBtn->interactable; },
+                       5));
+  Frames(2);
+  PressBack();
+  EXPECT_TRUE(platform::Application::QuitRequested());
+}
+
+TEST_F(InterruptionTest, LosingFocusPausesOnlyARunningGame) {
+  Boot();
+  ScriptManger& r = registry();
+  platform::Application::PauseChanged.Raise(true);
+  EXPECT_FALSE(Visible(r.pausePanel->mainCanvas)) << "the menu has nothing to pause";
+  PressButton("PlayButton");
+  platform::Application::PauseChanged.Raise(true);
+  EXPECT_TRUE(Visible(r.pausePanel->mainCanvas));
+  EXPECT_EQ(platform::Time::TimeScale(), 0);
+  platform::Application::PauseChanged.Raise(false);
+  EXPECT_TRUE(Visible(r.pausePanel->mainCanvas)) << "coming back leaves the choice to resume to the player";
+}
+
+}  // namespace
