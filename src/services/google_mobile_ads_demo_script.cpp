@@ -1,20 +1,36 @@
 #include "services/google_mobile_ads_demo_script.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "flow/game_controller.h"
 #include "flow/long_lived_service.h"
+#include "flow/script_manger.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/log.h"
+#include "platform/net.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/time.h"
+#include "platform/url_opener.h"
 #include "services/config_values.h"
+#include "services/local_moment.h"
 #include "services/local_rewarded_video.h"
+#include "services/text_fields.h"
+#include "ui/main_panel.h"
 
 namespace {
+
+constexpr const char* kMarketingKey = "Marketing";
+constexpr const char* kDateTimeKey = "DateTime";
+// The release moment; the feed is fetched from three whole days after it.
+constexpr const char* kReleaseMoment = "07/02/2020 16:58:09";
+constexpr int64_t kDaysBeforeFeed = 3;
+// Picture address, link address, app name.
+constexpr std::size_t kFeedFields = 3;
 
 void Say(const std::string& text) { platform::Log::Info("vela-script: " + text); }
 
@@ -26,6 +42,7 @@ void GoogleMobileAdsDemoScript::OnCreate() {
   if (!ClaimLongLivedInstance(*this, Instance)) return;
   appKey = ConfigValues::AdAppKey();
   applink = ConfigValues::StorePage();
+  base_urlget = ConfigValues::FeedUrl();
   platform::Device::SetScreenNeverSleeps(true);
 }
 
@@ -64,7 +81,53 @@ void GoogleMobileAdsDemoScript::OnStart() {
   Ads::SetClientSideCallbacks(true);
   Ads::ValidateIntegration();
   Ads::Init(appKey);
+  StartMarketing();
 }
+
+void GoogleMobileAdsDemoScript::StartMarketing() {
+  platform::Prefs::SetInt(kMarketingKey, 0);
+  const LocalMoment now = LocalMoment::Now();
+  platform::Log::Info(now.ToText());
+  platform::Prefs::SetString(kDateTimeKey, kReleaseMoment);
+  std::optional<LocalMoment> release = LocalMoment::Parse(platform::Prefs::GetString(kDateTimeKey));
+  if (release && now.WholeDaysSince(*release) >= kDaysBeforeFeed) StartRoutine(GetMarketingData());
+}
+
+platform::Routine GoogleMobileAdsDemoScript::GetMarketingData() {
+  std::unique_ptr<platform::WebRequest> request = platform::WebRequest::GetText(base_urlget);
+  co_await platform::WaitUntilDone{request.get()};
+  if (!request->error().empty()) {
+    platform::Log::Info("Error : " + request->error());
+    platform::Log::Info("Not Connected");
+    co_return;
+  }
+  MainString = request->text();
+  if (MainString.empty()) co_return;
+  platform::Log::Info(MainString);
+  splitedString = TextFields::SplitAtCommas(MainString);
+  if (splitedString.size() < kFeedFields) co_return;
+  texturelinkURL = TextFields::Trim(splitedString[0]);
+  applinkURL = TextFields::Trim(splitedString[1]);
+  marketingAppName = TextFields::Trim(splitedString[2]);
+  StartRoutine(GetTexture());
+}
+
+platform::Routine GoogleMobileAdsDemoScript::GetTexture() {
+  std::unique_ptr<platform::WebRequest> request = platform::WebRequest::GetTexture(texturelinkURL);
+  co_await platform::WaitUntilDone{request.get()};
+  if (request->error().empty()) {
+    marketingTexture = request->texture();
+    // Without a live menu the picture waits here; the menu opens it when it starts.
+    ScriptManger* registry = ScriptManger::instance.Get();
+    if (MainPanel* panel = registry != nullptr ? registry->mainPanel.Get() : nullptr) panel->OpenMarketing(marketingTexture);
+  } else {
+    platform::Log::Error("error:" + request->error());
+  }
+}
+
+void GoogleMobileAdsDemoScript::RateUs() { platform::UrlOpener::Open(applink); }
+
+void GoogleMobileAdsDemoScript::MoreGames() { platform::UrlOpener::Open(ConfigValues::DeveloperPage()); }
 
 int GoogleMobileAdsDemoScript::GetMap() {
   int r = platform::Random::Range(1, 100);

@@ -1,12 +1,17 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ads.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/texture.h"
 
 // The ad service: starts the ad SDK, shows a rewarded video for the revive offer, pauses the game
-// around the video and hands the reward to the game controller. Also picks the arena.
+// around the video and hands the reward to the game controller. Also picks the arena, fetches
+// the cross-promotion feed and its picture once per run, and opens the store pages.
 // A long-lived service.
 class GoogleMobileAdsDemoScript : public platform::Behaviour {
  public:
@@ -14,10 +19,25 @@ class GoogleMobileAdsDemoScript : public platform::Behaviour {
   static inline std::string appKey;   // from the config file
   static inline std::string applink;  // the game's store page, from the config file
 
+  // The cross-promotion feed: its address (from the config file), the last body, its fields.
+  std::string base_urlget;
+  std::string MainString;
+  std::vector<std::string> splitedString;
+  std::string texturelinkURL;
+  std::string applinkURL;
+  std::string marketingAppName;  // kept with the feed, shown nowhere
+  std::shared_ptr<platform::Texture> marketingTexture;  // none until a download succeeds
+
   // The scene-list position of the arena to load with the main scene: 2, 3 or 4, equally likely.
   int GetMap();
   // Shows a rewarded video when one is available; otherwise nothing happens.
   void Show_R();
+  // Timed routines: fetch and cut the feed, then download its picture and open the promotion.
+  platform::Routine GetMarketingData();
+  platform::Routine GetTexture();
+  // The game's own store page, and the maker's page in the store.
+  void RateUs();
+  void MoreGames();
 
   void RewardedVideoAdOpenedEvent();
   void RewardedVideoAdClosedEvent();
@@ -34,6 +54,8 @@ class GoogleMobileAdsDemoScript : public platform::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void OnStart() override;
+  // Fetches the feed when the release is at least three days old.
+  void StartMarketing();
   // Whether this is the one live copy: later copies make no subscription and no SDK call.
   bool IsTheService() const { return Instance == this; }
 };

@@ -1,6 +1,7 @@
 #include "ui/rate_us_panel.h"
 
 #include "platform/prefs.h"
+#include "services/google_mobile_ads_demo_script.h"
 #include "ui/panel_widgets.h"
 
 namespace {
@@ -24,4 +25,8 @@ void RateUsPanel::RateUsAnim() {
   if (rateUsAnim) rateUsAnim->PlayQueued(rateUsAnim->defaultClip);
 }
 
-void RateUsPanel::RateUsClick() { platform::Prefs::SetInt(kClickedKey, 1); }
+// The pop-up stays open: the player comes back to it from the store.
+void RateUsPanel::RateUsClick() {
+  platform::Prefs::SetInt(kClickedKey, 1);
+  if (GoogleMobileAdsDemoScript* ads = GoogleMobileAdsDemoScript::Instance.Get()) ads->RateUs();
+}
