@@ -1,15 +1,40 @@
 #include "ui/main_panel.h"
 
 #include <string>
+#include <utility>
 
+#include "platform/android_bridge.h"
 #include "platform/prefs.h"
+#include "platform/url_opener.h"
+#include "services/config_values.h"
+#include "services/google_mobile_ads_demo_script.h"
+#include "services/leaderboard.h"
 #include "ui/panel_widgets.h"
 
 namespace {
 constexpr const char* kHighScoreKey = "HighScore";
+constexpr const char* kMarketingKey = "Marketing";
+constexpr const char* kMarketingOpenClip = "MarketingOpen";
+constexpr const char* kMarketingCloseClip = "MarketingClose";
+constexpr const char* kFacebookPackage = "com.facebook.katana";
+// The Facebook app's own scheme names a page by its numeric id.
+constexpr const char* kFacebookPageLink = "fb://page/";
+// Asks the viewer to confirm the subscription on arrival.
+constexpr const char* kSubscribeQuery = "sub_confirmation=1";
+
+void PlayClip(const platform::Handle<platform::Animation>& animation, const char* clip) {
+  if (animation) animation->Play(clip);
 }
 
+std::string WithQuery(const std::string& address, const char* query) {
+  return address + (address.find('?') == std::string::npos ? "?" : "&") + query;
+}
+
+}  // namespace
+
 void MainPanel::OnStart() {
+  GoogleMobileAdsDemoScript* ads = GoogleMobileAdsDemoScript::Instance.Get();
+  if (ads != nullptr && platform::Prefs::GetInt(kMarketingKey) == 0) OpenMarketing(ads->marketingTexture);
   if (moreGamesObj) moreGamesObj->SetActive(true);
 }
 
@@ -24,4 +49,54 @@ void MainPanel::HighScoreView() {
 void MainPanel::HighScoreSet(float score) {
   if (score > static_cast<float>(platform::Prefs::GetInt(kHighScoreKey)))
     platform::Prefs::SetInt(kHighScoreKey, static_cast<int32_t>(score));
+}
+
+void MainPanel::OpenMarketing(std::shared_ptr<platform::Texture> texture) {
+  if (!texture) return;
+  if (marketingImage) marketingImage->texture = std::move(texture);
+  PlayClip(marketingAnimation, kMarketingOpenClip);
+  platform::Prefs::SetInt(kMarketingKey, 1);
+}
+
+void MainPanel::MarketingClick() {
+  if (GoogleMobileAdsDemoScript* ads = GoogleMobileAdsDemoScript::Instance.Get())
+    platform::UrlOpener::Open(ads->applinkURL);
+  PlayClip(marketingAnimation, kMarketingCloseClip);
+}
+
+void MainPanel::MarketingCloseClick() { PlayClip(marketingAnimation, kMarketingCloseClip); }
+
+void MainPanel::MoreGamesClick() {
+  if (GoogleMobileAdsDemoScript* ads = GoogleMobileAdsDemoScript::Instance.Get()) ads->MoreGames();
+}
+
+void MainPanel::InstaClick() { platform::UrlOpener::Open(ConfigValues::InstagramPage()); }
+
+void MainPanel::YoutubeClick() { platform::UrlOpener::Open(WithQuery(ConfigValues::YoutubeChannel(), kSubscribeQuery)); }
+
+void MainPanel::FBClick() {
+  if (CheckPackageAppIsPresent(kFacebookPackage)) {
+    platform::UrlOpener::OpenAppLink(kFacebookPageLink + ConfigValues::FacebookPageId());
+  } else {
+    platform::UrlOpener::Open(ConfigValues::FacebookPage());
+  }
+}
+
+bool MainPanel::CheckPackageAppIsPresent(const std::string& package) {
+  const int count = platform::AndroidBridge::InstalledPackageCount();
+  for (int index = 0; index < count; ++index)
+    if (platform::AndroidBridge::InstalledPackageName(index) == package) return true;
+  return false;
+}
+
+void MainPanel::ShareClick() {
+  if (shareObj) shareObj->SetActive(!shareObj->activeSelf());
+}
+
+void MainPanel::LeaderboardClick() {
+  if (Leaderboard* services = Leaderboard::Instance.Get()) services->ShowLeaderBoardsUI();
+}
+
+void MainPanel::AchievementsClick() {
+  if (Leaderboard* services = Leaderboard::Instance.Get()) services->ShowAchievements();
 }

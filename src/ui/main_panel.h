@@ -1,11 +1,16 @@
 #pragma once
+#include <memory>
+#include <string>
+
 #include "platform/animation.h"
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
 #include "platform/object.h"
+#include "platform/texture.h"
 #include "platform/ui.h"
 
-// The main menu: the stored high score, the start button and the switch icons.
+// The main menu: the stored high score, the start button, the switch icons, the outside links
+// and the cross-promotion banner.
 class MainPanel : public platform::Behaviour {
  public:
   platform::Handle<platform::Canvas> mainCanvas;
@@ -23,6 +28,24 @@ class MainPanel : public platform::Behaviour {
   void HighScoreView();
   // Keeps the greater of `score` and the stored high score; the label is left as it is.
   void HighScoreSet(float score);
+
+  // The cross-promotion banner: shown with `texture` (nothing happens without one); a tap opens
+  // the promoted app's link, the close button hides it.
+  void OpenMarketing(std::shared_ptr<platform::Texture> texture);
+  void MarketingClick();
+  void MarketingCloseClick();
+  // The outside links; each hands an address to the system.
+  void MoreGamesClick();
+  void InstaClick();
+  void YoutubeClick();
+  // The page in the Facebook app when it is installed, else the web page.
+  void FBClick();
+  bool CheckPackageAppIsPresent(const std::string& package);
+  // Shows the share group if hidden, hides it if shown.
+  void ShareClick();
+  // The game services' buttons: they sign the player in first, then show the provider's pages.
+  void LeaderboardClick();
+  void AchievementsClick();
 
  private:
   void OnStart() override;

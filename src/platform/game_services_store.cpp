@@ -1,0 +1,142 @@
+#include "platform/game_services_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "platform/log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS leaderboard_scores("
+    "leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS achievement_progress("
+    "achievement TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL) WITHOUT ROWID";
+// The conditions repeat the best-only rule, so even a stale cache could never lower a value.
+constexpr const char* kWriteScore =
+    "INSERT INTO leaderboard_scores(leaderboard, best) VALUES(?1, ?2) "
+    "ON CONFLICT(leaderboard) DO UPDATE SET best = excluded.best WHERE excluded.best > best";
+constexpr const char* kWriteProgress =
+    "INSERT INTO achievement_progress(achievement, progress) VALUES(?1, ?2) "
+    "ON CONFLICT(achievement) DO UPDATE SET progress = excluded.progress WHERE excluded.progress > progress";
+constexpr const char* kReadScores = "SELECT leaderboard, best FROM leaderboard_scores";
+constexpr const char* kReadProgress = "SELECT achievement, progress FROM achievement_progress";
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+}  // namespace
+
+struct GameServicesStore::State {
+  fs::path file;
+  sqlite3* db = nullptr;
+  std::map<std::string, int64_t, std::less<>> scores;
+  std::map<std::string, double, std::less<>> progress;
+
+  ~State() { sqlite3_close_v2(db); }
+
+  // Empty when the file is usable, else why not.
+  std::string Open() {
+    constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.c_str(), &db, kFlags, nullptr) != SQLITE_OK) return Failed();
+    // WAL with synchronous=NORMAL: a commit survives a killed process, and the reports of a
+    // game's end (up to twelve) cost no fsync each, mid-frame.
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK || !Load())
+      return Failed();
+    sqlite3_busy_timeout(db, 100);
+    return {};
+  }
+
+  std::string Failed() {
+    std::string reason = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close_v2(db);
+    db = nullptr;
+    scores.clear();
+    progress.clear();
+    return reason;
+  }
+
+  bool Load() {
+    return ReadRows(kReadScores, [this](sqlite3_stmt* row) { scores[ColumnText(row, 0)] = sqlite3_column_int64(row, 1); }) &&
+           ReadRows(kReadProgress, [this](sqlite3_stmt* row) { progress[ColumnText(row, 0)] = sqlite3_column_double(row, 1); });
+  }
+
+  template <class Take>
+  bool ReadRows(const char* sql, Take take) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+    int code;
+    while ((code = sqlite3_step(stmt)) == SQLITE_ROW) take(stmt);
+    sqlite3_finalize(stmt);
+    return code == SQLITE_DONE;
+  }
+
+  template <class Bind>
+  void Write(const char* sql, const std::string& id, Bind bindValue) {
+    if (db == nullptr) return;
+    sqlite3_stmt* stmt = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (code == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, id.c_str(), static_cast<int>(id.size()), SQLITE_STATIC);
+      bindValue(stmt);
+      code = sqlite3_step(stmt);
+    }
+    if (code != SQLITE_DONE)
+      Log::Error("game services: cannot write \"" + id + "\" to \"" + file.string() + "\": " + sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+  }
+};
+
+GameServicesStore::GameServicesStore(const std::optional<fs::path>& file) : state_(std::make_unique<State>()) {
+  if (!file) return;
+  state_->file = *file;
+  const std::string problem = state_->Open();
+  if (!problem.empty())
+    Log::Error("game services: cannot use \"" + file->string() + "\" (" + problem +
+               "); keeping scores and achievements in memory for this run");
+}
+
+GameServicesStore::~GameServicesStore() = default;
+
+bool GameServicesStore::SubmitScore(const std::string& leaderboardId, int64_t score) {
+  auto found = state_->scores.find(leaderboardId);
+  if (found != state_->scores.end() && found->second >= score) return false;
+  state_->scores[leaderboardId] = score;
+  state_->Write(kWriteScore, leaderboardId, [score](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, score); });
+  return true;
+}
+
+std::optional<int64_t> GameServicesStore::BestScore(const std::string& leaderboardId) const {
+  auto found = state_->scores.find(leaderboardId);
+  if (found == state_->scores.end()) return std::nullopt;
+  return found->second;
+}
+
+bool GameServicesStore::ReportProgress(const std::string& achievementId, double progress) {
+  if (std::isnan(progress)) return false;
+  const double clamped = std::clamp(progress, 0.0, kComplete);
+  const double before = Progress(achievementId);
+  if (clamped <= before) return false;
+  state_->progress[achievementId] = clamped;
+  state_->Write(kWriteProgress, achievementId, [clamped](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 2, clamped); });
+  return clamped >= kComplete;
+}
+
+double GameServicesStore::Progress(const std::string& achievementId) const {
+  auto found = state_->progress.find(achievementId);
+  return found != state_->progress.end() ? found->second : 0;
+}
+
+bool GameServicesStore::IsUnlocked(const std::string& achievementId) const { return Progress(achievementId) >= kComplete; }
+
+}  // namespace platform

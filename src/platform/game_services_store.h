@@ -1,0 +1,41 @@
+#pragma once
+// The local game-services provider's record on this device: the best score of each leaderboard
+// and the progress of each achievement, in an SQLite file of its own beside the preferences.
+// Offers: best-only scores (a lower or equal score changes nothing) and progress that only grows,
+// capped at 100 (complete); each change is committed before the call returns, reads come from
+// memory. A file that cannot be opened or read is reported in one log line, left as it is, and
+// the record is kept in memory for the run.
+// Relies on: SQLite 3, the log sink.
+// Limits: main thread only.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class GameServicesStore {
+ public:
+  static constexpr double kComplete = 100;
+
+  // No file: memory only.
+  explicit GameServicesStore(const std::optional<std::filesystem::path>& file);
+  ~GameServicesStore();
+  GameServicesStore(const GameServicesStore&) = delete;
+  GameServicesStore& operator=(const GameServicesStore&) = delete;
+
+  // True when `score` became the best of the leaderboard.
+  bool SubmitScore(const std::string& leaderboardId, int64_t score);
+  std::optional<int64_t> BestScore(const std::string& leaderboardId) const;
+  // True when this report completed the achievement, which it was not before.
+  bool ReportProgress(const std::string& achievementId, double progress);
+  double Progress(const std::string& achievementId) const;
+  bool IsUnlocked(const std::string& achievementId) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "platform/behaviour.h"
+#include "platform/game_object.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+// One full-screen page of the local game services (the leaderboards or the achievements): a
+// backdrop that takes every press, a title, the page's rows and a close button "✕" named
+// `<name>Close` (the scripted runner presses it by name). Back (Escape) closes it too. The rows
+// are made afresh by `fill` at every opening, so they show the record as it is then. Everything
+// is real time: the page works while game time stands still. Lives on a persistent object.
+class GameServicesScreen : public platform::Behaviour {
+ public:
+  static constexpr int kSortingOrder = 900;
+
+  using Fill = std::function<void(platform::GameObject& rows)>;
+  GameServicesScreen(std::string name, std::string title, Fill fill)
+      : name_(std::move(name)), title_(std::move(title)), fill_(std::move(fill)) {}
+
+  void Open();
+  void Close();
+  bool IsOpen() const;
+
+ private:
+  void OnCreate() override;
+  void OnFrame() override;
+  void ClearRows();
+
+  std::string name_;
+  std::string title_;
+  Fill fill_;
+  platform::Handle<platform::Canvas> canvas_;
+  platform::Handle<platform::GameObject> rows_;
+};

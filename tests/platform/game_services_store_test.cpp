@@ -1,0 +1,98 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/game_services_store.h"
+#include "platform/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::GameServicesStore;
+
+class GameServicesStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Log::Clear();
+    dir = fs::temp_directory_path() /
+          ("pillstorm_game_services_store_" + std::to_string(getpid()) + "_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::unique_ptr<GameServicesStore> Open() { return std::make_unique<GameServicesStore>(dir / "record.sqlite"); }
+
+  fs::path dir;
+};
+
+TEST_F(GameServicesStoreTest, ALeaderboardKeepsOnlyTheBestScoreAcrossAReopen) {
+  struct Submission {
+    int64_t score;
+    bool newBest;
+  };
+  const std::vector<Submission> submissions = {{0, true}, {120, true}, {80, false}, {120, false}, {4000000000, true}};
+  auto store = Open();
+  EXPECT_EQ(store->BestScore("board"), std::nullopt);
+  for (const Submission& s : submissions) EXPECT_EQ(store->SubmitScore("board", s.score), s.newBest) << s.score;
+  EXPECT_EQ(store->SubmitScore("other", 7), true) << "each leaderboard on its own";
+
+  store = Open();
+  EXPECT_EQ(store->BestScore("board"), 4000000000) << "64-bit scores survive";
+  EXPECT_EQ(store->BestScore("other"), 7);
+  EXPECT_FALSE(store->SubmitScore("board", 3999999999)) << "the reopened record still keeps the best";
+}
+
+TEST_F(GameServicesStoreTest, AnAchievementUnlocksOnceAndStaysUnlocked) {
+  struct Report {
+    double progress;
+    bool unlocks;
+    double after;
+  };
+  const std::vector<Report> reports = {
+      {40, false, 40},
+      {std::numeric_limits<double>::quiet_NaN(), false, 40},
+      {20, false, 40},  // progress never falls back
+      {100, true, 100},
+      {100, false, 100},  // reported again: no second unlock
+      {0, false, 100},
+  };
+  auto store = Open();
+  for (const Report& r : reports) {
+    EXPECT_EQ(store->ReportProgress("ach", r.progress), r.unlocks) << r.progress;
+    EXPECT_EQ(store->Progress("ach"), r.after) << r.progress;
+  }
+  EXPECT_TRUE(store->IsUnlocked("ach"));
+  EXPECT_TRUE(store->ReportProgress("past", 250)) << "beyond complete counts as complete";
+  EXPECT_EQ(store->Progress("past"), GameServicesStore::kComplete);
+
+  store = Open();
+  EXPECT_TRUE(store->IsUnlocked("ach"));
+  EXPECT_FALSE(store->ReportProgress("ach", 100)) << "unlocked in an earlier run";
+  EXPECT_FALSE(store->IsUnlocked("untouched"));
+}
+
+TEST_F(GameServicesStoreTest, AnUnusableFileIsReportedAndTheRunGoesOnInMemory) {
+  fs::create_directories(dir / "record.sqlite");  // a directory where the file should be
+  auto store = Open();
+  ASSERT_EQ(platform::Log::Lines().size(), 1u);
+  EXPECT_EQ(platform::Log::Lines()[0].level, platform::LogLevel::Error);
+  EXPECT_NE(platform::Log::Lines()[0].text.find("record.sqlite"), std::string::npos);
+  EXPECT_TRUE(store->SubmitScore("board", 10));
+  EXPECT_EQ(store->BestScore("board"), 10);
+  EXPECT_TRUE(fs::is_directory(dir / "record.sqlite")) << "left as it was found";
+
+  GameServicesStore memoryOnly(std::nullopt);
+  EXPECT_TRUE(memoryOnly.ReportProgress("ach", 100));
+  EXPECT_TRUE(memoryOnly.IsUnlocked("ach"));
+}
+
+}  // namespace
