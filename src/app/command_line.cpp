@@ -47,6 +47,11 @@ const std::map<std::string, Setter>& ValueFlags() {
          o.screenshot = v;
          return std::nullopt;
        }},
+      {"--script", [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("a file name or -");
+         o.script = v;
+         return std::nullopt;
+       }},
   };
   return flags;
 }
@@ -55,6 +60,7 @@ const std::map<std::string, std::function<void(Options&)>>& SwitchFlags() {
   static const std::map<std::string, std::function<void(Options&)>> flags = {
       {"--headless", [](Options& o) { o.headless = true; }},
       {"--fullscreen", [](Options& o) { o.fullscreen = true; }},
+      {"--bot", [](Options& o) { o.bot = true; }},
       {"--help", [](Options& o) { o.help = true; }},
       {"-h", [](Options& o) { o.help = true; }},
       {"--version", [](Options& o) { o.version = true; }},
@@ -81,7 +87,10 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
   }
   if (options.seconds && options.frames && options.headless)
     return CommandLineError{"--seconds and --frames cannot be used together"};
+  if (options.script && (options.seconds || options.frames || options.screenshot))
+    return CommandLineError{"--script decides how long the run lasts: drop --seconds, --frames and --screenshot"};
   if (options.screenshot && !options.frames) return CommandLineError{"--screenshot needs --frames N"};
+  if (options.bot && options.script) return CommandLineError{"--bot and --script both want to play: choose one"};
   return options;
 }
 
@@ -100,6 +109,9 @@ std::string UsageText() {
          "  --width W --height H window size in pixels (default 540 x 960)\n"
          "  --fullscreen         start in fullscreen (F11 toggles)\n"
          "  --screenshot FILE    write frame N (--frames) as a PNG and quit\n"
+         "  --bot                let the built-in bot play (logs one line per finished game)\n"
+         "  --script FILE        play the commands of FILE (- for standard input), then quit;\n"
+         "                       frames of --frame-dt, in a window too (docs/scripting.md)\n"
          "  --version            print the version\n"
          "  --help               print this help\n";
 }

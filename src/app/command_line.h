@@ -20,6 +20,8 @@ struct Options {
   int height = 960;
   bool fullscreen = false;
   std::optional<std::string> screenshot;
+  bool bot = false;                   // the built-in bot plays
+  std::optional<std::string> script;  // a play script to run; "-" reads standard input
 };
 
 struct CommandLineError {

@@ -1,12 +1,19 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "flow/scene_names.h"
+#include "app/bot.h"
+#include "app/script_ad_network.h"
+#include "app/script_command.h"
+#include "app/script_file.h"
+#include "app/script_parser.h"
+#include "app/script_runner.h"
 #include "flow/level_table_file.h"
+#include "flow/scene_names.h"
 #include "platform/asset_dir.h"
 #include "platform/data_dir.h"
 #include "platform/desktop/sdl_backend.h"
@@ -18,15 +25,22 @@
 
 namespace {
 
+using Script = std::optional<std::vector<script::Command>>;
+
 // Headless both clocks are virtual: each frame is `frameDt` of real time, so runs repeat.
 int RunHeadless(platform::Engine& engine, const Options& options) {
+  std::optional<Bot> bot;
+  if (options.bot) bot.emplace(engine);
   const double frameDt = options.frameDt;
   long long frames = options.frames ? *options.frames : -1;
   if (!options.frames) {
     double seconds = options.seconds ? *options.seconds : 10.0;
     frames = static_cast<long long>(seconds / frameDt + 0.5);
   }
-  for (long long i = 0; i < frames; ++i) engine.RunFrame(frameDt);
+  for (long long i = 0; i < frames && !engine.QuitRequested(); ++i) {
+    if (bot) bot->BeforeFrame();
+    engine.RunFrame(frameDt);
+  }
   return 0;
 }
 
@@ -52,7 +66,19 @@ void StartGame(platform::Engine& engine, const LevelTable& levels) {
   engine.scenes().LoadScene(kBootSceneName);
 }
 
-int RunInWindow(const Options& options, const LevelTable& levels) {
+// Frames of `frameDt` in a window too: a scripted run repeats whatever the machine's speed.
+int RunScript(platform::Engine& engine, const Options& options, const std::vector<script::Command>& commands,
+              ScriptedRewardedVideo* ads, script::ScriptRunner::ScreenshotTaker screenshots) {
+  script::ScriptRunner runner(engine, options.frameDt, std::cout);
+  runner.UseAds(ads);
+  runner.UseScreenshots(std::move(screenshots));
+  auto failure = runner.Run(commands);
+  if (!failure) return 0;
+  std::fprintf(stderr, "%s\n", script::ScriptFile::Describe(*options.script, *failure).c_str());
+  return 1;
+}
+
+int RunInWindow(const Options& options, const LevelTable& levels, const Script& script, ScriptedRewardedVideo* ads) {
   platform::WindowOptions window;
   window.width = options.width;
   window.height = options.height;
@@ -66,8 +92,21 @@ int RunInWindow(const Options& options, const LevelTable& levels) {
   platform::SdlBackend& sdl = *backend;
   platform::Engine engine(std::move(backend));
   StartGame(engine, levels);
+  if (script) {
+    auto screenshots = [&sdl, &engine, frameDt = options.frameDt](const std::string& path) {
+      sdl.RequestScreenshot(path);
+      engine.RunFrame(frameDt);
+      return sdl.ScreenshotError();
+    };
+    return RunScript(engine, options, *script, ads, screenshots);
+  }
   platform::LoopOptions loop;
   loop.fpsCap = options.fps;
+  std::optional<Bot> bot;
+  if (options.bot) {
+    bot.emplace(engine);
+    loop.beforeFrame = [&bot] { bot->BeforeFrame(); };
+  }
   if (options.frames) loop.maxFrames = static_cast<uint64_t>(*options.frames);
   if (options.screenshot) {
     loop.screenshotPath = *options.screenshot;
@@ -76,9 +115,23 @@ int RunInWindow(const Options& options, const LevelTable& levels) {
   return platform::RunWindowed(engine, sdl, loop);
 }
 
+// The whole script is read and checked before anything starts; nullopt without --script.
+std::optional<int> LoadScript(const Options& options, Script& script) {
+  if (!options.script) return std::nullopt;
+  auto loaded = script::ScriptFile::Load(*options.script);
+  if (auto* problem = std::get_if<std::string>(&loaded)) {
+    std::fprintf(stderr, "%s\n", problem->c_str());
+    return 1;
+  }
+  script = std::get<std::vector<script::Command>>(std::move(loaded));
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
+  Script script;
+  if (auto status = LoadScript(options, script)) return *status;
   auto levels = LoadLevelTable();
   if (!levels) return 1;
   auto dataDir = platform::DataDir::Resolve(options.dataDir);
@@ -89,14 +142,15 @@ int RunGame(const Options& options) {
   platform::PrefsStore store(dataDir / "prefs.sqlite");
   platform::Prefs::Use(&store);
   if (options.seed) platform::Random::Seed(*options.seed);
+  script::ScriptAdNetwork ads(script && script::ScriptParser::UsesAds(*script));
 
   int status;
   if (options.headless) {
     platform::Engine engine;
     StartGame(engine, *levels);
-    status = RunHeadless(engine, options);
+    status = script ? RunScript(engine, options, *script, ads.provider(), nullptr) : RunHeadless(engine, options);
   } else {
-    status = RunInWindow(options, *levels);
+    status = RunInWindow(options, *levels, script, ads.provider());
   }
   platform::Prefs::Use(nullptr);
   return status;

@@ -29,6 +29,9 @@ class Log {
   static void SetEcho(std::FILE* stream);
   static std::vector<LogLine> Lines();
   static std::vector<std::string> Texts();
+  // The kept lines written after the first `cursor` lines of the run, and the cursor moved past
+  // them; a reader that keeps the cursor sees each line once, even as old lines are dropped.
+  static std::vector<LogLine> LinesSince(std::size_t& cursor);
   static bool Contains(std::string_view text);
   static std::size_t Count(std::string_view text);
   static void Clear();

@@ -8,14 +8,18 @@
 // Limits: main thread only.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform {
+
+using PrefValue = std::variant<int32_t, float, std::string>;
 
 class PrefsStore {
  public:
@@ -33,6 +37,8 @@ class PrefsStore {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
+  // Every stored key with its value, in key order (state dumps of the scripted runner).
+  std::map<std::string, PrefValue> Entries() const;
 
   const std::filesystem::path& File() const;
 

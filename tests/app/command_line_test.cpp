@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/command_line.h"
@@ -56,6 +58,9 @@ TEST(CommandLineTest, BadFlagsAndValuesGiveOneLineAndStatusTwo) {
       {"--fps 0", "bad value '0' for --fps"},
       {"--headless --seconds 1 --frames 5", "--seconds and --frames cannot be used together"},
       {"--screenshot shot.png", "--screenshot needs --frames N"},
+      {"--headless --script play.txt --frames 5", "--script decides how long the run lasts"},
+      {"--headless --script play.txt --seconds 5", "--script decides how long the run lasts"},
+      {"--headless --script", "--script needs a value"},
   };
   for (const auto& c : cases) {
     ProgramRun run = RunProgram(c.args);
@@ -86,15 +91,32 @@ TEST(CommandLineTest, AnUnusableDataDirectoryIsNamedAndStopsTheRun) {
   std::filesystem::remove(file);
 }
 
+// The game itself repeats for a seed; the outside services (feed, cloud check, reachability)
+// answer on worker threads whenever they do, so the comparison is of the game's state, with the
+// network forced off.
 TEST(CommandLineTest, AHeadlessRunRepeatsForTheSameSeed) {
+  const auto script = std::filesystem::path(testing::TempDir()) / ("repeat-" + std::to_string(::getpid()) + ".txt");
+  {
+    std::ofstream out(script);
+    out << "network off\nwait 3 seconds\npress PlayButton\nwait 6 seconds\ndump\n";
+  }
+  auto stateOf = [&](const ProgramRun& run) {
+    std::istringstream lines(run.out);
+    std::string line, state;
+    while (std::getline(lines, line))
+      if (line.starts_with("{")) state = line;
+    return state;
+  };
   std::string dir = FreshDataDir("repeat");
-  ProgramRun first = RunProgram("--headless --seconds 3 --seed 9 --data-dir " + dir);
+  ProgramRun first = RunProgram("--headless --seed 9 --script " + script.string() + " --data-dir " + dir);
   std::filesystem::remove_all(dir);
-  ProgramRun second = RunProgram("--headless --seconds 3 --seed 9 --data-dir " + dir);
+  ProgramRun second = RunProgram("--headless --seed 9 --script " + script.string() + " --data-dir " + dir);
   std::filesystem::remove_all(dir);
-  EXPECT_EQ(first.status, 0) << first.err;
-  EXPECT_FALSE(first.out.empty());
-  EXPECT_EQ(first.out, second.out);
+  std::filesystem::remove(script);
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_FALSE(stateOf(first).empty()) << first.out;
+  EXPECT_NE(stateOf(first).find("\"viruses\""), std::string::npos);
+  EXPECT_EQ(stateOf(first), stateOf(second));
 }
 
 TEST(CommandLineTest, ParsedValuesReachTheOptions) {

@@ -57,6 +57,7 @@ int RunWindowed(Engine& engine, SdlBackend& backend, const LoopOptions& options)
   for (uint64_t frame = 1; !engine.QuitRequested(); ++frame) {
     const bool shoot = wantsScreenshot && frame == options.screenshotFrame;
     if (shoot) backend.RequestScreenshot(options.screenshotPath);
+    if (options.beforeFrame) options.beforeFrame();
     engine.RunFrame(pacer.BeginFrame());
     if (shoot) return ScreenshotOutcome(backend.ScreenshotError());
     if (options.maxFrames && frame >= *options.maxFrames) break;

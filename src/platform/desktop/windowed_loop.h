@@ -7,6 +7,7 @@
 // Returns 0, or 1 after one line on stderr when a requested screenshot was not written.
 // Relies on: SdlBackend for input, drawing and the screenshot. Limits: main thread only.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ struct LoopOptions {
   std::optional<uint64_t> maxFrames{};
   std::string screenshotPath{};  // empty: none
   uint64_t screenshotFrame = 1;
+  std::function<void()> beforeFrame{};  // a player of our own (the bot) acts here
 };
 
 // `backend` is the one the engine was made with.

@@ -1,0 +1,22 @@
+#include "app/script_log_watch.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace script {
+
+void ScriptLogWatch::Collect() {
+  for (platform::LogLine& line : platform::Log::LinesSince(cursor_)) unclaimed_.push_back(std::move(line.text));
+  while (unclaimed_.size() > kKeptLines) unclaimed_.pop_front();
+}
+
+bool ScriptLogWatch::Claim(std::string_view text) {
+  Collect();
+  auto found = std::find(unclaimed_.begin(), unclaimed_.end(), text);
+  if (found == unclaimed_.end()) return false;
+  unclaimed_.erase(unclaimed_.begin(), found + 1);
+  return true;
+}
+
+}  // namespace script

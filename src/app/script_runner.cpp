@@ -1,0 +1,232 @@
+#include "app/script_runner.h"
+
+#include <cstdio>
+
+#include "app/script_button_finder.h"
+#include "app/script_state_dump.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/game_services.h"
+#include "platform/input.h"
+#include "platform/network.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "services/config_values.h"
+#include "services/scripted_rewarded_video.h"
+
+namespace script {
+namespace {
+
+// Clock sums of float frame times land a hair off the exact figure; a wait of 1 s at 60 frames a
+// second is 60 frames, not 61.
+constexpr double kTimeTolerance = 1e-6;
+
+std::string Decimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string PointText(platform::Vector2 point) { return "(" + Decimal(point.x) + ", " + Decimal(point.y) + ")"; }
+
+bool OnScreen(platform::Vector2 point, platform::Vector2 screen) {
+  return point.x >= 0 && point.y >= 0 && point.x <= screen.x && point.y <= screen.y;
+}
+
+std::string PrefText(const platform::PrefValue& value) {
+  if (const auto* number = std::get_if<int32_t>(&value)) return "int " + std::to_string(*number);
+  if (const auto* number = std::get_if<float>(&value)) return "float " + ScriptStateDump::Number(*number).dump();
+  return "string " + std::get<std::string>(value);
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(platform::Engine& engine, double frameDt, std::ostream& out)
+    : engine_(engine), frameDt_(frameDt), out_(out) {}
+
+std::optional<Failure> ScriptRunner::Run(const std::vector<Command>& commands) {
+  for (const Command& command : commands) {
+    Outcome outcome = std::visit([this](const auto& action) { return Do(action); }, command.action);
+    if (outcome) return Failure{command.line, std::move(*outcome)};
+  }
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::RunFrame() {
+  engine_.RunFrame(frameDt_);
+  if (engine_.QuitRequested()) return "the window was closed";
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::RunGameTime(double seconds, const std::function<bool()>& done, bool& wasDone) {
+  const platform::Clock& clock = engine_.clock();
+  const double end = clock.time() + seconds - kTimeTolerance;
+  double progressAt = clock.realTime();
+  double lastTime = clock.time();
+  for (;;) {
+    wasDone = done();
+    if (wasDone || clock.time() >= end) return std::nullopt;
+    if (Outcome failure = RunFrame()) return failure;
+    if (clock.time() > lastTime) {
+      lastTime = clock.time();
+      progressAt = clock.realTime();
+    } else if (clock.realTime() - progressAt > kStallRealSeconds) {
+      return "game time stood still for " + Decimal(kStallRealSeconds) +
+             " real seconds (time scale 0); 'wait N real-seconds' or 'wait N frames' run on without it";
+    }
+  }
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const WaitGameSeconds& command) {
+  bool ignored = false;
+  return RunGameTime(command.seconds, [] { return false; }, ignored);
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const WaitRealSeconds& command) {
+  const double end = engine_.clock().realTime() + command.seconds - kTimeTolerance;
+  while (engine_.clock().realTime() < end)
+    if (Outcome failure = RunFrame()) return failure;
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const WaitFrames& command) {
+  for (int frame = 0; frame < command.frames; ++frame)
+    if (Outcome failure = RunFrame()) return failure;
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Tap(platform::Vector2 point, const std::function<Outcome()>& afterPress) {
+  const platform::Vector2 screen = engine_.input().screenSize;
+  if (!OnScreen(point, screen))
+    return "the point " + PointText(point) + " is off the screen (" + Decimal(screen.x) + " x " +
+           Decimal(screen.y) + ")";
+  engine_.QueueInput([point](platform::InputState& input) {
+    input.pointerWentDown = true;
+    input.pointerHeld = true;
+    input.pointerWentUp = false;
+    input.pointerPosition = point;
+    input.touches = {platform::Touch{0, point, platform::TouchPhase::Began}};
+  });
+  if (Outcome failure = RunFrame()) return failure;
+  if (afterPress)
+    if (Outcome failure = afterPress()) return failure;
+  engine_.QueueInput([point](platform::InputState& input) {
+    input.pointerWentDown = false;
+    input.pointerHeld = false;
+    input.pointerWentUp = true;
+    input.pointerPosition = point;
+    input.touches = {platform::Touch{0, point, platform::TouchPhase::Ended}};
+  });
+  return RunFrame();
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const TapScreen& command) { return Tap(command.point); }
+
+ScriptRunner::Outcome ScriptRunner::Do(const TapFloor& command) {
+  const platform::Camera* camera = platform::Camera::Main();
+  if (camera == nullptr) return std::string("there is no main camera to look at the floor through");
+  const platform::Vector3 seen = camera->WorldToScreenPoint({command.x, 0, command.z}, engine_.input().screenSize);
+  const std::string floorPoint = PointText({command.x, command.z});
+  if (seen.z <= 0) return "the floor point " + floorPoint + " is behind the main camera";
+  return Tap({seen.x, seen.y});
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const PressButton& command) {
+  auto found = ScriptButtonFinder::Find(engine_.world(), command.name);
+  if (auto* problem = std::get_if<std::string>(&found)) return *problem;
+  platform::Handle<platform::Button> button = std::get<platform::Handle<platform::Button>>(found);
+  auto rect = platform::UiSystem::ScreenRect(button->gameObject(), engine_.input().screenSize);
+  if (!rect) return "button " + command.name + " has no place on the screen";
+  const platform::Vector2 centre = rect->center();
+  return Tap(centre, [&]() -> Outcome {
+    if (button && button->IsPressed()) return std::nullopt;
+    return "button " + command.name + " did not take the tap at " + PointText(centre) + ": something covers it";
+  });
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const ReadPref& command) {
+  const platform::PrefsStore* store = platform::Prefs::Current();
+  if (store == nullptr) return std::string("there is no preferences store");
+  const auto entries = store->Entries();
+  auto found = entries.find(command.key);
+  out_ << "pref " << command.key << ' ' << (found != entries.end() ? PrefText(found->second) : "absent") << std::endl;
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const WritePref& command) {
+  if (platform::Prefs::Current() == nullptr) return std::string("there is no preferences store");
+  if (const auto* number = std::get_if<int32_t>(&command.value))
+    platform::Prefs::SetInt(command.key, *number);
+  else if (const auto* real = std::get_if<float>(&command.value))
+    platform::Prefs::SetFloat(command.key, *real);
+  else
+    platform::Prefs::SetString(command.key, std::get<std::string>(command.value));
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::NeedAds() const {
+  if (ads_ == nullptr) return std::string("ad commands need the scripted ad network, which is not installed");
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const SetAdAvailable& command) {
+  if (Outcome missing = NeedAds()) return missing;
+  ads_->SetAvailable(command.available);
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const SetAdShows& command) {
+  if (Outcome missing = NeedAds()) return missing;
+  showsFail_ = command.failure.has_value();
+  if (command.failure) ads_->SetFailure(*command.failure);
+  ads_->SetNextOutcome(showsFail_ ? ScriptedRewardedVideo::Outcome::Fail : ScriptedRewardedVideo::Outcome::Reward);
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const AnswerAd& command) {
+  if (Outcome missing = NeedAds()) return missing;
+  if (!ads_->playing()) return std::string("no rewarded video is playing");
+  ads_->SetNextOutcome(command.rewarded ? ScriptedRewardedVideo::Outcome::Reward
+                                        : ScriptedRewardedVideo::Outcome::CloseEarly);
+  ads_->Finish();
+  // The answer is for this video only; later shows go as the script last said.
+  ads_->SetNextOutcome(showsFail_ ? ScriptedRewardedVideo::Outcome::Fail : ScriptedRewardedVideo::Outcome::Reward);
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const ExpectLog& command) {
+  bool seen = false;
+  if (Outcome failure = RunGameTime(command.seconds, [&] { return log_.Claim(command.text); }, seen)) return failure;
+  if (seen) return std::nullopt;
+  return "no log line \"" + command.text + "\" within " + Decimal(command.seconds) + " game seconds";
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const DumpState&) {
+  // Stored strings may be any bytes; the dump stays one valid JSON line all the same.
+  out_ << ScriptStateDump::Capture(engine_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const Screenshot& command) {
+  if (!screenshot_)
+    return std::string("screenshot needs a window: run without --headless (SDL_VIDEODRIVER=offscreen needs no display)");
+  return screenshot_(command.path);
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const SetFeedUrl& command) {
+  ConfigValues::Override("feedUrl", command.url);
+  if (ConfigValues::FeedUrl() != command.url) return "the feed address " + command.url + " was refused (see the log)";
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const ForceNetwork& command) {
+  platform::Network::ForceReachability(command.reachable);
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const SetSignInFails& command) {
+  platform::GameServices::SetLocalSignInFails(command.fails);
+  return std::nullopt;
+}
+
+}  // namespace script
