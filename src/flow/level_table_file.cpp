@@ -62,12 +62,15 @@ const FloatField kFloatFields[] = {
 
 constexpr const char* kVirusField = "virus";
 
+// A name from the file, in quotes and escaped: a line break in a key must not split the error line.
+std::string Quoted(const std::string& name) { return Json(name).dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 class RecordReader {
  public:
   RecordReader(const Json& record, std::string where) : record_(record), where_(std::move(where)) {}
 
   [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
-    throw DataFileError(where_ + ": field \"" + field + "\": " + problem);
+    throw DataFileError(where_ + ": field " + Quoted(field) + ": " + problem);
   }
 
   const Json& Field(const char* name) const {
@@ -113,7 +116,7 @@ class RecordReader {
     for (const Json& entry : list) {
       if (!entry.is_string()) Fail(kVirusField, "must be a list of virus kinds");
       auto name = entry.get<std::string>();
-      if (std::find(kinds.begin(), kinds.end(), name) == kinds.end()) Fail(kVirusField, "unknown virus kind \"" + name + "\"");
+      if (std::find(kinds.begin(), kinds.end(), name) == kinds.end()) Fail(kVirusField, "unknown virus kind " + Quoted(name));
       names.push_back(std::move(name));
     }
     return names;
@@ -158,6 +161,9 @@ std::vector<LevelRecord> LevelTableFile::Parse(const std::string& text, const st
     document = Json::parse(text);
   } catch (const Json::parse_error& error) {
     throw DataFileError(fileName + ": not valid JSON at byte " + std::to_string(error.byte));
+  } catch (const Json::out_of_range&) {
+    // The parser's own limit: a literal like 1e999 is valid JSON but no double holds it.
+    throw DataFileError(fileName + ": holds a number too large to read");
   }
   if (!document.is_array()) throw DataFileError(fileName + ": must be a list of level records");
   if (document.empty()) throw DataFileError(fileName + ": holds no levels");

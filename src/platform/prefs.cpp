@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // Stored in the kind column; the numbers are on disk, never renumber them.
 enum class Kind : int { Int = 1, Float = 2, String = 3 };
 
-using Value = std::variant<int32_t, float, std::string>;
+using Value = PrefValue;
 
 struct KeyHash {
   using is_transparent = void;
@@ -175,7 +175,8 @@ class Checkpointer {
   // Roughly 4 MB of WAL at the default page size, the size SQLite's own auto-checkpoint keeps.
   static constexpr int kFrames = 1000;
   // Only the writer can restart the WAL, and only once a checkpoint has caught up with it; a
-  // long burst of writes outruns the worker, so past this the writer checkpoints inline.
+  // long burst of writes outruns the worker, so past this the writer checkpoints inline, waiting
+  // (up to its busy timeout) for a worker checkpoint that is under way rather than skipping it.
   static constexpr int kHardFrames = 4 * kFrames;
 
   // Starts nothing and returns null when the second connection cannot be opened.
@@ -204,7 +205,7 @@ class Checkpointer {
   // Installed as the writer's WAL hook: SQLite calls it after every commit.
   static int OnCommit(void* self, sqlite3* writer, const char*, int frames) {
     if (frames >= kHardFrames) {
-      sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     } else if (frames >= kFrames) {
       static_cast<Checkpointer*>(self)->Request();
     }
@@ -439,6 +440,10 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool PrefsStore::HasKey(std::string_view key) const { return state_->values.contains(key); }
+
+std::map<std::string, PrefValue> PrefsStore::Entries() const {
+  return {state_->values.begin(), state_->values.end()};
+}
 
 const std::filesystem::path& PrefsStore::File() const { return state_->file; }
 

@@ -85,10 +85,11 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 // Runs in the forked child: no gtest calls, no exit handlers, nothing but the store and the pipe.
-[[noreturn]] void RunChild(const fs::path& file, int ackFd) {
+// Writes NthWrite(first) .. NthWrite(first + count - 1).
+[[noreturn]] void RunChild(const fs::path& file, int ackFd, int first, int count) {
   try {
     PrefsStore store(file);
-    for (int n = 0; n < kWrites; ++n) {
+    for (int n = first; n < first + count; ++n) {
       const Write w = NthWrite(n);
       if (w.type == 'i') store.SetInt(w.key, w.i);
       if (w.type == 'f') store.SetFloat(w.key, w.f);
@@ -135,8 +136,8 @@ std::string IntegrityCheck(const fs::path& file) {
 
 class ScratchDir {
  public:
-  ScratchDir()
-      : path_(fs::path(testing::TempDir()) / ("pillstorm-durability-" + std::to_string(getpid()))) {
+  explicit ScratchDir(const std::string& purpose = "durability", const fs::path& base = testing::TempDir())
+      : path_(base / ("pillstorm-" + purpose + "-" + std::to_string(getpid()))) {
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -152,93 +153,205 @@ class ScratchDir {
   fs::path path_;
 };
 
+// When the parent kills the writer: once it has read `afterAcks` records, then `delayMicros`
+// later. With no acks to wait for, the delay runs from the fork, so the kill may land while
+// the child is still opening (and recovering) the store.
+struct KillPlan {
+  int afterAcks = 0;
+  int delayMicros = 0;
+};
+
+struct KilledRun {
+  std::vector<std::string> acks;
+  std::string partial;  // bytes after the last complete record
+  int status = 0;
+};
+
+KilledRun RunWriterUntilKilled(const fs::path& file, int first, int count, const KillPlan& plan) {
+  KilledRun run;
+  int fds[2];
+  if (pipe(fds) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return run;
+  }
+  std::fflush(nullptr);  // nothing buffered may be written twice
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    RunChild(file, fds[1], first, count);
+  }
+  close(fds[1]);
+  if (child < 0) {
+    close(fds[0]);
+    ADD_FAILURE() << "fork failed";
+    return run;
+  }
+
+  bool killed = false;
+  char buffer[4096];
+  for (;;) {
+    if (!killed && static_cast<int>(run.acks.size()) >= plan.afterAcks) {
+      if (plan.delayMicros > 0) usleep(static_cast<useconds_t>(plan.delayMicros));
+      kill(child, SIGKILL);
+      killed = true;
+    }
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    run.partial.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = run.partial.find('\n')) != std::string::npos;) {
+      run.acks.push_back(run.partial.substr(0, end + 1));
+      run.partial.erase(0, end + 1);
+    }
+  }
+  close(fds[0]);
+  if (waitpid(child, &run.status, 0) != child) ADD_FAILURE() << "waitpid failed";
+  return run;
+}
+
+// Checks the writer's run and folds its acknowledged writes into `holder`: for each key, the
+// write it must hold now. False (with failures added) when the run itself went wrong.
+bool AcceptRun(const KilledRun& run, int first, std::vector<std::optional<int>>& holder) {
+  const int status = run.status;
+  EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+      << "child status " << status;
+  // Records go out in one write() each, well under PIPE_BUF, so none can be cut short.
+  EXPECT_TRUE(run.partial.empty()) << "partial record: " << run.partial;
+  // The i-th record must be the i-th write of the run.
+  for (int i = 0; i < static_cast<int>(run.acks.size()); ++i) {
+    const int n = first + i;
+    EXPECT_EQ(run.acks[static_cast<std::size_t>(i)], Record(NthWrite(n))) << "record " << i;
+    holder[static_cast<std::size_t>(n % kKeys)] = n;
+  }
+  return !testing::Test::HasFailure();
+}
+
+// Every key must hold the write `holder` names (absent when none), unless the one write in
+// flight at the kill (`inFlight`, if any) went to that key and landed; then the key holds that
+// write from now on. Returns how many keys are wrong, reporting the first few.
+int WrongKeys(const PrefsStore& store, std::vector<std::optional<int>>& holder, std::optional<int> inFlight) {
+  int wrong = 0;
+  for (int k = 0; k < kKeys; ++k) {
+    const std::string key = Numbered('k', k);
+    auto& held = holder[static_cast<std::size_t>(k)];
+    const bool heldOk = held ? Holds(store, NthWrite(*held)) : !store.HasKey(key);
+    if (heldOk) continue;
+    if (inFlight && *inFlight % kKeys == k && Holds(store, NthWrite(*inFlight))) {
+      held = inFlight;
+      continue;
+    }
+    if (++wrong <= 5) {
+      ADD_FAILURE() << key << ": expected " << (held ? Record(NthWrite(*held)) : std::string("absent\n"))
+                    << "  read " << Describe(store, key);
+    }
+  }
+  return wrong;
+}
+
+// Opens the store and checks it against `holder`; the open itself must log nothing, since a
+// complaint there means the file was judged bad (and moved aside) or could not be opened.
+void ExpectStoreHolds(const fs::path& file, std::vector<std::optional<int>>& holder, std::optional<int> inFlight) {
+  Log::Clear();
+  PrefsStore store(file);
+  for (const auto& line : Log::Lines()) {
+    ADD_FAILURE() << "reopening logged: " << line.text;
+  }
+  EXPECT_EQ(WrongKeys(store, holder, inFlight), 0);
+}
+
+std::optional<int> InFlight(const KilledRun& run, int first, int count) {
+  const int done = static_cast<int>(run.acks.size());
+  if (done >= count) return std::nullopt;
+  return first + done;
+}
+
 TEST(PrefsDurabilityTest, KilledWriterKeepsEveryAcknowledgedValue) {
   ScratchDir scratch;
   const int iterations = Iterations();
   std::mt19937 random(kSeed);
   for (int iteration = 0; iteration < iterations; ++iteration) {
     // The first round kills at once, while the child may still be creating the file.
-    const int killAfter = iteration == 0 ? 0 : std::uniform_int_distribution<int>(0, kWrites)(random);
-    const int delayMicros = std::uniform_int_distribution<int>(0, 300)(random);
+    const KillPlan plan{iteration == 0 ? 0 : std::uniform_int_distribution<int>(0, kWrites)(random),
+                        std::uniform_int_distribution<int>(0, 300)(random)};
     const fs::path file = scratch.Path() / ("run" + std::to_string(iteration)) / "prefs.db";
     fs::create_directories(file.parent_path());
 
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::fflush(nullptr);  // nothing buffered may be written twice
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      RunChild(file, fds[1]);
-    }
-    close(fds[1]);
-
-    std::vector<std::string> acks;
-    std::string pending;
-    bool killed = false;
-    char buffer[4096];
-    for (;;) {
-      if (!killed && static_cast<int>(acks.size()) >= killAfter) {
-        if (delayMicros > 0) usleep(static_cast<useconds_t>(delayMicros));
-        kill(child, SIGKILL);
-        killed = true;
-      }
-      const ssize_t n = read(fds[0], buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      pending.append(buffer, static_cast<std::size_t>(n));
-      for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
-        acks.push_back(pending.substr(0, end + 1));
-        pending.erase(0, end + 1);
-      }
-    }
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-
+    const KilledRun run = RunWriterUntilKilled(file, 0, kWrites, plan);
     SCOPED_TRACE("iteration " + std::to_string(iteration) + " (seed " + std::to_string(kSeed) + ", kill after " +
-                 std::to_string(killAfter) + " acks + " + std::to_string(delayMicros) + " us, " +
-                 std::to_string(acks.size()) + " acks read)");
-    ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        << "child status " << status;
-    // Records go out in one write() each, well under PIPE_BUF, so none can be cut short.
-    ASSERT_TRUE(pending.empty()) << "partial record: " << pending;
-
-    // The n-th record must be the n-th write; the last acknowledged write of each key is what
-    // must be found, unless the one write in flight at the kill went to the same key.
-    std::vector<std::optional<int>> lastAcked(kKeys);
-    for (int n = 0; n < static_cast<int>(acks.size()); ++n) {
-      ASSERT_EQ(acks[static_cast<std::size_t>(n)], Record(NthWrite(n)));
-      lastAcked[static_cast<std::size_t>(n % kKeys)] = n;
-    }
-    const int inFlight = static_cast<int>(acks.size());
+                 std::to_string(plan.afterAcks) + " acks + " + std::to_string(plan.delayMicros) + " us, " +
+                 std::to_string(run.acks.size()) + " acks read)");
+    std::vector<std::optional<int>> holder(kKeys);
+    ASSERT_TRUE(AcceptRun(run, 0, holder));
 
     if (!fs::exists(file)) {
-      ASSERT_EQ(inFlight, 0) << "writes were acknowledged but there is no file";
+      ASSERT_TRUE(run.acks.empty()) << "writes were acknowledged but there is no file";
       continue;
     }
     ASSERT_EQ(IntegrityCheck(file), "ok");
+    ExpectStoreHolds(file, holder, InFlight(run, 0, kWrites));
+    ASSERT_FALSE(testing::Test::HasFailure());
+  }
+}
 
-    Log::Clear();
-    PrefsStore store(file);
-    for (const auto& line : Log::Lines()) {
-      ADD_FAILURE() << "reopening logged: " << line.text;
+// The file and its journal companions as a killed writer left them, copied so that checking
+// them does not recover the journal the next writer must find.
+void CopyStore(const fs::path& file, const fs::path& copy) {
+  for (const char* companion : {"", "-wal", "-shm"}) {
+    fs::path from = file;
+    from += companion;
+    fs::path to = copy;
+    to += companion;
+    fs::remove(to);
+    if (fs::exists(from)) fs::copy_file(from, to);
+  }
+}
+
+constexpr int kRounds = 200;
+constexpr int kBurst = 24;
+// A little past the time a child takes to open the store (4 to 5 ms here, most of it the fork
+// and the open), so kills timed from the fork fall before, inside and after the open.
+constexpr int kOpenKillWindowMicros = 6000;
+
+// Even rounds time the kill from the fork, so that it often lands while the store is being
+// opened and the last journal recovered; odd rounds land it inside the burst.
+KillPlan RoundKillPlan(int round, std::mt19937& random) {
+  if (round % 2 == 0) return {0, std::uniform_int_distribution<int>(0, kOpenKillWindowMicros)(random)};
+  return {std::uniform_int_distribution<int>(1, kBurst)(random), std::uniform_int_distribution<int>(0, 300)(random)};
+}
+
+// Where the checks' copies go: the copies are fsynced when closed, which costs tens of
+// milliseconds per round on a busy disk, and nothing a check does depends on the disk.
+fs::path CopyBase() {
+  std::error_code ec;
+  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::path(testing::TempDir());
+}
+
+// One store, killed again and again: each writer opens what the last one left mid-write (a hot
+// journal to recover, maybe a half-made file) and is itself killed, possibly during that open.
+TEST(PrefsDurabilityTest, StoreKilledRoundAfterRoundKeepsEveryAcknowledgedValue) {
+  ScratchDir scratch;
+  ScratchDir copies("durability-copies", CopyBase());
+  const fs::path file = scratch.Path() / "prefs.db";
+  const fs::path copy = copies.Path() / "check.db";
+  std::mt19937 random(kSeed + 1);
+  std::vector<std::optional<int>> holder(kKeys);
+  for (int round = 0; round < kRounds; ++round) {
+    const int first = round * kBurst;
+    const KillPlan plan = RoundKillPlan(round, random);
+    const KilledRun run = RunWriterUntilKilled(file, first, kBurst, plan);
+    SCOPED_TRACE("round " + std::to_string(round) + " (seed " + std::to_string(kSeed + 1) + ", kill after " +
+                 std::to_string(plan.afterAcks) + " acks + " + std::to_string(plan.delayMicros) + " us, " +
+                 std::to_string(run.acks.size()) + " acks read)");
+    ASSERT_TRUE(AcceptRun(run, first, holder));
+    if (!fs::exists(file)) {
+      ASSERT_TRUE(run.acks.empty()) << "writes were acknowledged but there is no file";
+      continue;
     }
-    int wrong = 0;
-    for (int k = 0; k < kKeys && wrong < 5; ++k) {
-      const std::string key = Numbered('k', k);
-      const auto& acked = lastAcked[static_cast<std::size_t>(k)];
-      const bool ackedOk = acked ? Holds(store, NthWrite(*acked)) : !store.HasKey(key);
-      const bool inFlightOk = inFlight < kWrites && inFlight % kKeys == k && Holds(store, NthWrite(inFlight));
-      if (!ackedOk && !inFlightOk) {
-        ++wrong;
-        ADD_FAILURE() << key << ": expected "
-                      << (acked ? Record(NthWrite(*acked)) : std::string("absent\n"))
-                      << "  read " << Describe(store, key);
-      }
-    }
-    ASSERT_EQ(wrong, 0);
+    CopyStore(file, copy);
+    ASSERT_EQ(IntegrityCheck(copy), "ok");
+    CopyStore(file, copy);  // the check above recovered and folded the copy's journal
+    ExpectStoreHolds(copy, holder, InFlight(run, first, kBurst));
+    ASSERT_FALSE(testing::Test::HasFailure());
   }
 }
 

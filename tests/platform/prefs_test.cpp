@@ -462,7 +462,7 @@ std::string Key(int n) {
 // Thousands of writes in a burst: the WAL must stay bounded while the store is open (a soak run
 // writes for hours), fold back into the main file on close, and lose nothing on the way.
 TEST_F(PrefsTest, LongWriteBurstKeepsTheJournalBoundedAndLosesNothing) {
-  constexpr int kWrites = 10000;
+  constexpr int kWrites = 20000;
   const fs::path wal(file_.string() + "-wal");
   std::uintmax_t largestWal = 0;
   {
@@ -472,8 +472,10 @@ TEST_F(PrefsTest, LongWriteBurstKeepsTheJournalBoundedAndLosesNothing) {
       if (i % 500 == 0 && fs::exists(wal)) largestWal = std::max(largestWal, fs::file_size(wal));
     }
   }
-  // Unchecked, 10000 one-page commits would make a WAL of some 40 MB.
-  EXPECT_LT(largestWal, 20u << 20);
+  // Unchecked, 20000 one-page commits would make a WAL of some 80 MB. The writer steps in at
+  // about 16 MB; how far past that a busy machine gets before the worker's checkpoint ends and
+  // the WAL restarts depends on timing, so the bound leaves room for it.
+  EXPECT_LT(largestWal, 32u << 20);
   EXPECT_FALSE(fs::exists(wal)) << "a clean close leaves everything in the main file";
   PrefsStore reopened(file_);
   for (int k = 0; k < 50; ++k) EXPECT_EQ(reopened.GetInt(Key(k)), kWrites - 50 + k);

@@ -1,0 +1,260 @@
+// Bad data files, seen from outside: the real program must stop at once with exit status 1 and
+// one line on stderr naming the file and the field, before it touches the data directory.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct Outcome {
+  int status = -1;  // exit status; -1 when the program did not exit normally
+  std::string stdoutText;
+  std::string stderrText;
+};
+
+// The environment of the test with our variables in place of any inherited ones.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& ours) {
+  std::vector<std::string> env = ours;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    bool replaced = false;
+    for (const std::string& own : ours) replaced = replaced || own.rfind(name + "=", 0) == 0;
+    if (!replaced) env.push_back(text);
+  }
+  return env;
+}
+
+Outcome RunProgram(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const fs::path& outputDir) {
+  const fs::path out = outputDir / "stdout.txt";
+  const fs::path err = outputDir / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> argvText = {program.string()};
+  argvText.insert(argvText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argvText) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envText = env;
+  std::vector<char*> envp;
+  for (std::string& entry : envText) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  Outcome outcome;
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+    return outcome;
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) ADD_FAILURE() << "waitpid failed";
+  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+  outcome.stdoutText = ReadText(out);
+  outcome.stderrText = ReadText(err);
+  return outcome;
+}
+
+// A folder of its own holding the program under another name, so that the folders it searches
+// for data (beside itself, one up) are empty; only PILLSTORM_ASSET_DIR can supply a file.
+class IsolatedProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::path(testing::TempDir()) / ("pillstorm-baddata-" + std::to_string(getpid()) + "-" + info->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "bin");
+    fs::create_directories(root_ / "assets-under-test");
+    program_ = root_ / "bin" / "pillstorm";
+    std::error_code linkError;
+    fs::create_hard_link(PILLSTORM_BINARY, program_, linkError);
+    if (linkError) fs::copy_file(PILLSTORM_BINARY, program_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  fs::path Assets() const { return root_ / "assets-under-test"; }
+  fs::path DataDir() const { return root_ / "data"; }
+
+  Outcome RunHeadless() const {
+    fs::remove_all(DataDir());
+    const std::vector<std::string> env = EnvironmentWith({
+        "PILLSTORM_ASSET_DIR=" + Assets().string(),
+        "PILLSTORM_DATA_DIR=" + DataDir().string(),
+        "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+        "SDL_VIDEODRIVER=offscreen",
+        "SDL_AUDIODRIVER=dummy",
+    });
+    return RunProgram(program_, {"--headless", "--frames", "1"}, env, root_);
+  }
+
+  fs::path root_;
+  fs::path program_;
+};
+
+Json Shipped(const char* fileName) {
+  std::ifstream in(fs::path(PILLSTORM_SOURCE_DIR) / "assets" / fileName);
+  return Json::parse(in);
+}
+
+Json ShippedLevels() { return Shipped("levels.json"); }
+
+// The text of the data file a case needs; nothing at all for a missing file.
+using FileText = std::function<std::optional<std::string>()>;
+
+FileText Spoilt(const char* fileName, std::function<void(Json&)> spoil) {
+  return [fileName, spoil] {
+    Json values = Shipped(fileName);
+    spoil(values);
+    return std::optional<std::string>(values.dump(2));
+  };
+}
+
+FileText SpoiltLevels(std::function<void(Json&)> spoil) { return Spoilt("levels.json", std::move(spoil)); }
+FileText SpoiltConfig(std::function<void(Json&)> spoil) { return Spoilt("config.json", std::move(spoil)); }
+
+FileText Verbatim(const char* text) {
+  return [text] { return std::optional<std::string>(text); };
+}
+
+FileText Missing() {
+  return [] { return std::optional<std::string>(); };
+}
+
+void Place(const fs::path& file, const FileText& text) {
+  fs::remove(file);
+  if (auto content = text()) std::ofstream(file, std::ios::binary) << *content;
+}
+
+TEST_F(IsolatedProgram, ABadLevelFileStopsTheGameWithStatusOneAndOneLine) {
+  struct Case {
+    const char* what;
+    FileText text;
+    std::vector<std::string> named;  // what the one line must name, besides the program
+    bool namesPath;                  // the full path of the file, when there is one
+  };
+  const std::vector<Case> cases = {
+      {"missing", Missing(), {"levels.json", "not found"}, false},
+      {"empty", Verbatim(""), {"not valid JSON"}, true},
+      {"not json", Verbatim("[{\"totalPointsAchieve\": 250,"), {"not valid JSON"}, true},
+      {"wrong type", SpoiltLevels([](Json& j) { j[1]["fireRatePlayer"] = "fast"; }),
+       {"level 2", "\"fireRatePlayer\"", "must be a number"}, true},
+      {"missing field", SpoiltLevels([](Json& j) { j[0].erase("virus"); }), {"level 1", "\"virus\"", "missing"}, true},
+      {"impossible value", SpoiltLevels([](Json& j) { j[0]["oneBigSkyDamage"] = 0; }),
+       {"level 1", "\"oneBigSkyDamage\"", "at least 1"}, true},
+      // The one line must stay one line whatever the names in the file hold.
+      {"line break in a field name", SpoiltLevels([](Json& j) { j[0]["fireRate\nPlayer"] = 1; }),
+       {"level 1", "\"fireRate\\nPlayer\"", "is not a level field"}, true},
+      // Valid JSON that no double can hold; the parser throws something other than a syntax error.
+      {"number beyond any double",
+       [] {
+         std::string text = ShippedLevels().dump();
+         const std::string field = "\"totalPointsAchieve\":";
+         text.insert(text.find(field) + field.size(), "1e999,\"x\":");
+         return std::optional<std::string>(text);
+       },
+       {"number too large"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = Assets() / "levels.json";
+    Place(file, c.text);
+
+    const Outcome outcome = RunHeadless();
+    EXPECT_EQ(outcome.status, 1);
+    const std::vector<std::string> lines = Lines(outcome.stderrText);
+    ASSERT_EQ(lines.size(), 1u) << outcome.stderrText;
+    const std::string& line = lines[0];
+    EXPECT_EQ(line.rfind("pillstorm: ", 0), 0u) << line;
+    if (c.namesPath) {
+      EXPECT_NE(line.find(file.string() + ": "), std::string::npos) << line;
+    }
+    for (const std::string& part : c.named) EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+    EXPECT_FALSE(fs::exists(DataDir())) << "the game went on to prepare its data directory";
+  }
+}
+
+// The configuration only holds outside addresses and identifiers: a bad one costs a link or a
+// service, so the game runs on, but the player's log still gets one line naming file and field.
+TEST_F(IsolatedProgram, ABadConfigurationFileIsOneLogLineAndTheGameRunsOn) {
+  struct Case {
+    const char* what;
+    FileText text;
+    std::vector<std::string> named;
+  };
+  const std::vector<Case> cases = {
+      {"missing", Missing(), {"config.json", "not found"}},
+      {"empty", Verbatim(""), {"cannot be read"}},
+      {"not json", Verbatim("{\"adAppKey\": "), {"cannot be read"}},
+      {"wrong type", SpoiltConfig([](Json& j) { j["storePage"] = 42; }), {"\"storePage\"", "text value"}},
+      {"missing field", SpoiltConfig([](Json& j) { j.erase("feedUrl"); }), {"\"feedUrl\""}},
+      {"impossible value", SpoiltConfig([](Json& j) { j["facebookPageId"] = "page-1"; }),
+       {"\"facebookPageId\"", "digits only"}},
+  };
+  fs::copy_file(fs::path(PILLSTORM_SOURCE_DIR) / "assets" / "levels.json", Assets() / "levels.json");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place(Assets() / "config.json", c.text);
+
+    const Outcome outcome = RunHeadless();
+    EXPECT_EQ(outcome.status, 0) << outcome.stderrText;
+    std::vector<std::string> about;
+    for (const std::string& line : Lines(outcome.stdoutText + outcome.stderrText))
+      if (line.find("config.json") != std::string::npos) about.push_back(line);
+    ASSERT_EQ(about.size(), 1u) << outcome.stdoutText << outcome.stderrText;
+    for (const std::string& part : c.named) EXPECT_NE(about[0].find(part), std::string::npos) << part << " in " << about[0];
+  }
+}
+
+TEST_F(IsolatedProgram, TheShippedDataFilesRunInTheSameSetting) {
+  for (const char* fileName : {"levels.json", "config.json"})
+    fs::copy_file(fs::path(PILLSTORM_SOURCE_DIR) / "assets" / fileName, Assets() / fileName);
+  const Outcome outcome = RunHeadless();
+  EXPECT_EQ(outcome.status, 0) << outcome.stderrText;
+  for (const char* fileName : {"levels.json", "config.json"}) {
+    EXPECT_EQ((outcome.stdoutText + outcome.stderrText).find(fileName), std::string::npos)
+        << outcome.stdoutText << outcome.stderrText;
+  }
+  EXPECT_TRUE(fs::exists(DataDir()));
+}
+
+}  // namespace
