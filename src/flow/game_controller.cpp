@@ -64,12 +64,13 @@ void GameController::OnCreate() {
   if (setLevelBool) platform::Prefs::SetInt(kLevelKey, setLevelForTemp - 1);
   currentLevel = platform::Prefs::GetInt(kLevelKey);
   if (!level_Datas.empty()) {
-    // An override past the table would leave the level without a record: play the nearest one,
-    // and store it so the next pass advances from there.
-    int32_t last = static_cast<int32_t>(level_Datas.size()) - 1;
-    int32_t clamped = std::clamp(currentLevel, 0, last);
-    if (clamped != currentLevel) platform::Prefs::SetInt(kLevelKey, clamped);
-    currentLevel = clamped;
+    // A stored index without a record (an older, longer table; a hand-edited store) starts the
+    // player from the first level again, and says so.
+    if (currentLevel < 0 || currentLevel >= static_cast<int32_t>(level_Datas.size())) {
+      platform::Log::Info("Stored level " + std::to_string(currentLevel + 1) + " is outside the level table; playing level 1");
+      platform::Prefs::SetInt(kLevelKey, 0);
+      currentLevel = 0;
+    }
   }
   ScriptManger::instance->levelFillBarPanel->Level("Level " + std::to_string(currentLevel + 1));
 }

@@ -1,9 +1,12 @@
 #include "flow/script_manger.h"
 
+#include <string>
+
 #include <algorithm>
 
 #include "platform/device.h"
 #include "platform/material.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "player/player.h"
 #include "ui/audio_manger.h"
@@ -16,7 +19,14 @@ void ToggleSwitch(const char* key) { platform::Prefs::SetInt(key, platform::Pref
 
 // The stored skin, pulled into the list: a value left by an older build with more skins (or a
 // damaged store) must not index past the end.
-int StoredSkin(int skinCount) { return std::clamp(platform::Prefs::GetInt("PlayerSkin"), 0, skinCount - 1); }
+// A stored skin that is not in the list (a build with fewer skins) wears the first, and says so.
+int StoredSkin(int skinCount) {
+  const int stored = platform::Prefs::GetInt("PlayerSkin");
+  if (stored >= 0 && stored < skinCount) return stored;
+  platform::Log::Info("Stored skin " + std::to_string(stored) + " is not one of the " + std::to_string(skinCount) +
+                      " skins; wearing the first");
+  return 0;
+}
 
 int SkinCount(const Player* player) { return player != nullptr ? static_cast<int>(player->playerSkin.size()) : 0; }
 

@@ -13,9 +13,12 @@
 #include "scenes/end_panels_builder.h"
 #include "scenes/hud_builder.h"
 #include "scenes/menu_builder.h"
+#include "scenes/menu_links.h"
+#include "scenes/menu_services.h"
 #include "scenes/power_templates.h"
 #include "scenes/stage_builder.h"
 #include "scenes/virus_builder.h"
+#include "services/firebase_init.h"
 #include "ui/ads_panel.h"
 #include "ui/game_over_panel.h"
 #include "ui/game_win_panel.h"
@@ -63,6 +66,8 @@ void BuildMainScene(platform::Scene& scene, const std::vector<LevelRecord>& leve
 
   registry.levelFillBarPanel = &BuildHud(scene);
   registry.mainPanel = &BuildMainMenu(scene);
+  BuildMenuServices(registry.mainPanel->gameObject(), *registry.mainPanel);
+  BuildMenuLinks(registry.mainPanel->gameObject(), *registry.mainPanel);
   registry.pausePanel = &BuildPausePanel(scene);
   registry.adsPanel = &BuildAdsPanel(scene);
   registry.gameOverPanel = &BuildGameOverPanel(scene);
@@ -71,4 +76,6 @@ void BuildMainScene(platform::Scene& scene, const std::vector<LevelRecord>& leve
   BuildSoundEffects(scene);
   scene.CreateObject("Interruptions").AddComponent<InterruptionHandler>();
   BuildPowerTemplates(scene, powers);
+  // Here, not in the boot scene: the check retries while the player plays (see FirebaseInit).
+  scene.CreateObject("Firebase Init").AddComponent<FirebaseInit>();
 }

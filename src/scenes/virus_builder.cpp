@@ -173,7 +173,8 @@ Enemy& BuildVirus(platform::Scene& scene, const std::string& kind, const VirusLo
   front.transform().localPosition = {0, radius, -radius};
   enemy.hitParticalPostion = &front;
   auto& top = virus.CreateChild("Toxic Throw Point");
-  top.transform().localPosition = {0, radius * 2.2f, 0};
+  // Two units up: the throw's arc is worked out to land on the character from that height.
+  top.transform().localPosition = {0, 2.0f, 0};
   enemy.toxicThrowPostion = &top;
   enemy.hitPartical = &Burst(scene, "Strike " + kind, platform::BurstKind::Strike, {1, 1, 1, 1}, 10);
   enemy.partical = &Burst(scene, "Death " + kind, platform::BurstKind::Death, look.color, look.big ? 36 : 24);

@@ -69,7 +69,10 @@ bool InterruptionHandler::SdkScreenOpen() const {
   for (const auto& object : gameObject().world().objects()) {
     if (!object->IsAlive() || object->IsTemplate() || !object->activeInHierarchy()) continue;
     const auto* canvas = object->GetComponent<platform::Canvas>();
-    if (canvas != nullptr && canvas->enabled() && canvas->sortingOrder >= kSdkScreenOrder) return true;
+    // Only a screen with buttons of its own takes the back key; a notice (the sign-in banner) does not.
+    if (canvas != nullptr && canvas->enabled() && canvas->sortingOrder >= kSdkScreenOrder &&
+        object->GetComponentInChildren<platform::Button>() != nullptr)
+      return true;
   }
   return false;
 }

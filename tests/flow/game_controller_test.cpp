@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -36,21 +38,23 @@ class GameControllerTest : public fixtures::GameSceneTest {
 
 // ---- Creation: the stored level, the override and the label ----
 
-TEST_F(GameControllerTest, CreationPlaysTheStoredLevelWithItsOverrideClampedToTheTable) {
+TEST_F(GameControllerTest, CreationPlaysTheStoredLevelAndStartsAgainFromTheFirstOutsideTheTable) {
   struct Case {
     const char* name;
     int stored;  // "CurrentLevel" before the load; -100 leaves it absent
     bool setLevelBool;
     int setLevelForTemp;
     int level;   // what the game plays and what stays stored
+    bool reported = false;  // the fall-back to the first level is logged
   };
   const Case cases[] = {
       {"fresh install", -100, false, 0, 0},
       {"stored second level", 1, false, 0, 1},
       {"override to level 3", 0, true, 3, 2},
-      {"override past the table", 0, true, 9, kLevels - 1},
-      {"override to level 0", 1, true, 0, 0},
-      {"stored index past the table", 7, false, 0, kLevels - 1},
+      {"override past the table", 1, true, 9, 0, true},
+      {"override to level 0", 1, true, 0, 0, true},
+      {"stored index past the table", 7, false, 0, 0, true},
+      {"negative stored index", -3, false, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,6 +69,11 @@ TEST_F(GameControllerTest, CreationPlaysTheStoredLevelWithItsOverrideClampedToTh
     EXPECT_EQ(game().hud->levelText->text, "Level " + std::to_string(c.level + 1));
     EXPECT_EQ(game().player->targetPoints, controller().level_Datas[static_cast<std::size_t>(c.level)].totalPointsAchieve);
     EXPECT_EQ(controller().currentLevelData.fireRatePlayer, fixtures::TestLevel(c.level).fireRatePlayer);
+    const auto texts = platform::Log::Texts();
+    const bool reported = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+      return text.ends_with(" is outside the level table; playing level 1");
+    });
+    EXPECT_EQ(reported, c.reported);
   }
 }
 

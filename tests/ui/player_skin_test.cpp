@@ -44,19 +44,20 @@ TEST_F(PlayerSkinTest, NextAndPreviousCycleThroughTheListAndApplyAtOnce) {
   EXPECT_EQ(Worn(), 2);
 }
 
-TEST_F(PlayerSkinTest, AStoredSkinOutsideTheListIsPulledIntoIt) {
+TEST_F(PlayerSkinTest, AStoredSkinOutsideTheListWearsTheFirstAndSaysSo) {
   struct Case {
     int stored;
     int worn;
     int afterNext;
     int afterPrevious;  // from the stored value again
   };
-  for (const Case& c : {Case{7, 3, 0, 2}, Case{4, 3, 0, 2}, Case{-2, 0, 1, 3}}) {
+  for (const Case& c : {Case{7, 0, 1, 3}, Case{4, 0, 1, 3}, Case{-2, 0, 1, 3}}) {
     SCOPED_TRACE("stored " + std::to_string(c.stored));
     Restart();
     platform::Prefs::SetInt("PlayerSkin", c.stored);
     LoadDressedGame();
     EXPECT_EQ(Worn(), c.worn);
+    EXPECT_TRUE(platform::Log::Contains("Stored skin " + std::to_string(c.stored) + " is not one of the 4 skins; wearing the first"));
     registry().PlayerSkinNext();
     EXPECT_EQ(platform::Prefs::GetInt("PlayerSkin"), c.afterNext);
     platform::Prefs::SetInt("PlayerSkin", c.stored);
