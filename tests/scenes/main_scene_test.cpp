@@ -26,7 +26,7 @@ TEST_F(MainSceneTest, OpensOnTheMenuWithEveryPanelWiredAndTheLevelTableResolved)
                              &r.pausePanel->mainCanvas, &r.rateUsPanel->rateUsCanvas, &r.adsPanel->adsCanvas})
     EXPECT_FALSE(Visible(*canvas));
   const GameController& controller = *r.gameController;
-  ASSERT_EQ(controller.level_Datas.size(), 10u);
+  ASSERT_EQ(controller.level_Datas.size(), 20u);
   for (const Level_Data& level : controller.level_Datas) {
     ASSERT_FALSE(level.virus.empty());
     for (const auto& templ : level.virus) EXPECT_TRUE(templ.Get() != nullptr);

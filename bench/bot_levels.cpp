@@ -1,0 +1,204 @@
+// How the built-in bot fares on levels of the shipped table. For each level and each seed the
+// real game runs headless in this process, on a scratch preference store opened at that level,
+// from the main menu until the first game ends with a pass or a final loss (a revived game is
+// one attempt), and the figures per level are printed: passes out of the seeds, the median game
+// seconds of the passes and, for the losses, the median share of the target reached.
+// Usage: bot_levels [--seeds N] LEVEL...        (levels 1-based; 20 seeds by default)
+//   build/release/bench/bot_levels --seeds 20 1 5 10 20
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/bot.h"
+#include "flow/level_table_file.h"
+#include "flow/scene_names.h"
+#include "platform/ads.h"
+#include "platform/asset_dir.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "scenes/scene_list.h"
+#include "services/config_values.h"
+
+namespace {
+
+using LevelTable = std::shared_ptr<const std::vector<LevelRecord>>;
+
+// The game's own headless frame time.
+constexpr double kFrame = 1.0 / 60.0;
+// A game that has neither passed nor been lost after this much time has a stuck bot: it is
+// counted apart instead of waited for.
+constexpr double kGiveUpSeconds = 1800;
+
+enum class Result { Passed, Lost, Unfinished };
+
+struct Attempt {
+  Result result = Result::Unfinished;
+  double seconds = 0;  // game seconds from the play button, as the bot counts them
+  float points = 0;    // the score of a lost game
+};
+
+// A preference store of its own for one game, removed afterwards.
+class ScratchStore {
+ public:
+  explicit ScratchStore(uint64_t seed)
+      : dir_(std::filesystem::temp_directory_path() /
+             ("pillstorm-bot-levels-" + std::to_string(getpid()) + "-" + std::to_string(seed))) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    store_ = std::make_unique<platform::PrefsStore>(dir_ / "prefs.sqlite");
+    platform::Prefs::Use(store_.get());
+  }
+  ~ScratchStore() {
+    platform::Prefs::Use(nullptr);
+    store_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  ScratchStore(const ScratchStore&) = delete;
+  ScratchStore& operator=(const ScratchStore&) = delete;
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<platform::PrefsStore> store_;
+};
+
+// The process-wide state a game leaves behind, put back as a fresh start of the program has it.
+void ForgetProcessState() {
+  platform::Ads::Install(nullptr);
+  platform::Ads::SetClientSideCallbacks(false);
+  platform::Audio::SetPaused(false);
+  platform::Device::SetScreenNeverSleeps(false);
+}
+
+// The bot's line for a finished game, if `text` is one.
+std::optional<Attempt> ReadBotLine(const std::string& text) {
+  int level = 0;
+  Attempt attempt;
+  if (std::sscanf(text.c_str(), "bot: level %d passed in %lf s", &level, &attempt.seconds) == 2) {
+    attempt.result = Result::Passed;
+    return attempt;
+  }
+  if (std::sscanf(text.c_str(), "bot: level %d lost with %f points after %lf s", &level, &attempt.points,
+                  &attempt.seconds) == 3) {
+    attempt.result = Result::Lost;
+    return attempt;
+  }
+  return std::nullopt;
+}
+
+Attempt PlayOnce(const LevelTable& levels, int levelIndex, uint64_t seed) {
+  Attempt attempt;
+  {
+    ScratchStore store(seed);
+    platform::Prefs::SetInt("CurrentLevel", levelIndex);
+    platform::Random::Seed(seed);
+    platform::Engine engine;
+    RegisterGameScenes(engine.scenes(), levels);
+    engine.scenes().LoadScene(kBootSceneName);
+    Bot bot(engine);
+    std::size_t cursor = 0;
+    const auto frames = static_cast<long long>(kGiveUpSeconds / kFrame);
+    for (long long frame = 0; frame < frames && attempt.result == Result::Unfinished; ++frame) {
+      bot.BeforeFrame();
+      engine.RunFrame(kFrame);
+      for (const platform::LogLine& line : platform::Log::LinesSince(cursor))
+        if (auto finished = ReadBotLine(line.text); finished && attempt.result == Result::Unfinished)
+          attempt = *finished;
+    }
+    if (attempt.result == Result::Unfinished) attempt.seconds = kGiveUpSeconds;
+  }
+  ForgetProcessState();
+  platform::Log::Clear();
+  return attempt;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void ReportLevel(const LevelTable& levels, int level, int seeds) {
+  const int target = (*levels)[static_cast<std::size_t>(level - 1)].data.totalPointsAchieve;
+  std::vector<double> passSeconds;
+  std::vector<double> lossShares;
+  int unfinished = 0;
+  for (int seed = 1; seed <= seeds; ++seed) {
+    const Attempt attempt = PlayOnce(levels, level - 1, static_cast<uint64_t>(seed));
+    if (attempt.result == Result::Passed) passSeconds.push_back(attempt.seconds);
+    if (attempt.result == Result::Lost) lossShares.push_back(attempt.points / static_cast<double>(target));
+    if (attempt.result == Result::Unfinished) ++unfinished;
+  }
+  std::printf("level %2d: passed %2zu / %d", level, passSeconds.size(), seeds);
+  if (!passSeconds.empty()) std::printf(", median %6.1f game s to pass", Median(passSeconds));
+  if (!lossShares.empty())
+    std::printf("; %zu lost at a median %3.0f%% of the target", lossShares.size(), 100 * Median(lossShares));
+  if (unfinished > 0) std::printf("; %d unfinished after %.0f s", unfinished, kGiveUpSeconds);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+std::optional<LevelTable> LoadShippedTable() {
+  auto file = platform::AssetDir::Find("levels.json");
+  if (!file) {
+    std::fputs("bot_levels: levels.json: not found in any assets folder\n", stderr);
+    return std::nullopt;
+  }
+  try {
+    return std::make_shared<const std::vector<LevelRecord>>(LevelTableFile::Load(*file));
+  } catch (const DataFileError& error) {
+    std::fprintf(stderr, "bot_levels: %s\n", error.what());
+    return std::nullopt;
+  }
+}
+
+struct Request {
+  int seeds = 20;
+  std::vector<int> levels;
+};
+
+std::optional<Request> ReadArguments(int argc, char** argv, std::size_t levelCount) {
+  Request request;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--seeds" && i + 1 < argc) {
+      request.seeds = std::atoi(argv[++i]);
+      if (request.seeds < 1) return std::nullopt;
+      continue;
+    }
+    const int level = std::atoi(argument.c_str());
+    if (level < 1 || static_cast<std::size_t>(level) > levelCount) return std::nullopt;
+    request.levels.push_back(level);
+  }
+  if (request.levels.empty()) return std::nullopt;
+  return request;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto levels = LoadShippedTable();
+  if (!levels) return 1;
+  auto request = ReadArguments(argc, argv, (*levels)->size());
+  if (!request) {
+    std::fprintf(stderr, "usage: bot_levels [--seeds N] LEVEL...   (levels 1 to %zu)\n", (*levels)->size());
+    return 2;
+  }
+  // The game talks a lot; only the figures belong on the screen. No run reaches for the feed.
+  platform::Log::SetEcho(nullptr);
+  ConfigValues::Override("feedUrl", "");
+  for (int level : request->levels) ReportLevel(*levels, level, request->seeds);
+  return 0;
+}
