@@ -8,9 +8,10 @@
 namespace platform {
 
 void TrailRenderer::OnEnable() {
-  // An object taken back from a pool must not draw a streak from where it was before.
+  // An object taken back from a pool must not draw a streak from where it was before; nor a copy
+  // from the template's place, where it is enabled before its maker moves it: the first point
+  // is taken on the first frame.
   points_.clear();
-  Record();
 }
 
 void TrailRenderer::OnFrame() { Record(); }

@@ -50,8 +50,11 @@ constexpr float kPickupReach = 0.6f;
 // Where the character's centre point stands; the shield and the healing sit around it.
 constexpr Vector3 kCharacterCentre{0, 0.8f, 0};
 
-// The floor in view, with room for the placement's 2-unit spread; viruses come in from -x.
-const Vector3 kAnchors[] = {{-4.2f, 0, -1.6f}, {-4.2f, 0, 1.6f}, {-2.0f, 0, -2.2f}, {-2.0f, 0, 2.2f}};
+// The floor in view, with room for the placement's spread; viruses come in from -x. Farther up
+// the screen than x = -4.5 a pickup would lie under the badge row.
+const Vector3 kAnchors[] = {{-3.2f, 0, -1.5f}, {-3.2f, 0, 1.5f}, {-1.2f, 0, -2.3f}, {-1.2f, 0, 2.3f}};
+// Our view is a phone's: a 2-unit spread round those anchors would reach past its edges.
+constexpr float kPlacementSpread = 1.2f;
 
 constexpr Color kThunderYellow{1.0f, 0.88f, 0.2f, 1};
 constexpr Color kBombOrange{1.0f, 0.45f, 0.1f, 1};
@@ -250,7 +253,8 @@ GameObject& BuildBadge(platform::Scene& scene) {
 GameObject& BuildThunderCoat(platform::Scene& scene) {
   auto& coat = scene.CreateTemplate("Thunder Coat");
   coat.transform().localPosition = {0, 0.5f, 0};
-  GlowPart(coat, "Shell", MeshShape::Sphere, {0.55f, 0.8f, 1.0f, 0.42f}, {0, 0, 0}, {1.35f, 1.35f, 1.35f});
+  // Deep ice blue: the pale shell it had vanished against the silver viruses.
+  GlowPart(coat, "Shell", MeshShape::Sphere, {0.25f, 0.55f, 1.0f, 0.5f}, {0, 0, 0}, {1.35f, 1.35f, 1.35f});
   auto& crackle = coat.CreateChild("Crackle");
   for (int arc = 0; arc < 4; ++arc) {
     const float angle = 90.0f * static_cast<float>(arc);
@@ -331,9 +335,10 @@ GameObject& BuildHealing(platform::Scene& scene) {
     auto& arm = motes.CreateChild("Mote Arm");
     arm.transform().SetLocalEulerAngles({0, 120.0f * static_cast<float>(i), 0});
     auto& plus = arm.CreateChild("Plus");
-    plus.transform().localPosition = {0.9f, 0.4f, 0};
-    GlowPart(plus, "Upright", MeshShape::Box, mint, {0, 0, 0}, {0.06f, 0.22f, 0.06f});
-    GlowPart(plus, "Bar", MeshShape::Box, mint, {0, 0, 0}, {0.22f, 0.06f, 0.06f});
+    // Big enough to read as crosses from the camera's height, not as specks.
+    plus.transform().localPosition = {0.95f, 0.5f, 0};
+    GlowPart(plus, "Upright", MeshShape::Box, mint, {0, 0, 0}, {0.12f, 0.42f, 0.12f});
+    GlowPart(plus, "Bar", MeshShape::Box, mint, {0, 0, 0}, {0.42f, 0.12f, 0.12f});
   }
   auto& rise = motes.AddComponent<platform::Animation>();
   rise.clips.push_back({"Rise", 1.2f, true,
@@ -356,9 +361,9 @@ GameObject& BuildRocket(platform::Scene& scene) {
   reach.radius = 0.6f;
   auto& flight = rocket.AddComponent<RocketFirePower>();
   flight.rb = &body;
-  // The model's nose points along local -z, the way the rocket turns to fly.
+  // Nothing turns the rocket along its arc, so it stands nose up: every volley is lobbed
+  // upwards, and lying on its side it read as drifting sideways.
   auto& model = rocket.CreateChild("Model");
-  model.transform().SetLocalEulerAngles({-90, 0, 0});
   RocketModel(model, 1.0f);
   auto& trail = rocket.CreateChild("Trail").AddComponent<platform::TrailRenderer>();
   trail.SetColor({1.0f, 0.6f, 0.2f, 1});
@@ -390,6 +395,7 @@ void BuildPowerTemplates(platform::Scene& scene, PowerManager& powers) {
   powers.healthPartical = &BuildHealing(scene);
   powers.rocketFirePower = &BuildRocket(scene);
 
+  powers.radius = kPlacementSpread;
   powers.powerPostion.clear();
   for (const Vector3& at : kAnchors) {
     auto& anchor = scene.CreateObject("Power Anchor");

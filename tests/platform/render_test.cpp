@@ -226,6 +226,8 @@ TEST_F(RenderSceneTest, TrailCopiesTakeTheTemplatesLookButNotItsPathAndStartAfre
     trail.width = 0.3f;
   });
   GameObject& copy = Instantiate(*templ, Vector3(3, 0, 0), Quaternion(1, 0, 0, 0));
+  // Moved by its maker right after the copy, as a thrown blob is: no streak from (3, 0, 0).
+  copy.transform().localPosition = {4, 0, 0};
   Frames(2);
   auto* trail = copy.GetComponent<TrailRenderer>();
   ASSERT_NE(trail, nullptr);
@@ -233,10 +235,12 @@ TEST_F(RenderSceneTest, TrailCopiesTakeTheTemplatesLookButNotItsPathAndStartAfre
   EXPECT_FLOAT_EQ(trail->time, 0.4f);
   EXPECT_FLOAT_EQ(trail->width, 0.3f);
   ASSERT_FALSE(trail->points().empty());
-  EXPECT_NEAR(trail->points().front().position.x, 3.0f, 1e-5f);
+  EXPECT_NEAR(trail->points().front().position.x, 4.0f, 1e-5f);
   copy.SetActive(false);
   copy.transform().localPosition = {-5, 0, 0};
   copy.SetActive(true);
+  EXPECT_TRUE(trail->points().empty());
+  Frames(1);
   ASSERT_EQ(trail->points().size(), 1u);
   EXPECT_NEAR(trail->points().front().position.x, -5.0f, 1e-5f);
 }
