@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "flow/tuning_file.h"
 #include "platform/animation.h"
 #include "platform/capsule_collider.h"
 #include "platform/material.h"
@@ -87,7 +88,7 @@ void BuildTurret(GameObject& root) {
   Shape(root, "Rim", MeshShape::Cylinder, steel, {0, 0.2f, 0}, {1.45f, 0.04f, 1.45f});
 }
 
-GameObject& BuildTablet(platform::Scene& scene) {
+GameObject& BuildTablet(platform::Scene& scene, const Tuning& tuning) {
   auto& tablet = scene.CreateTemplate("Tablet");
   tablet.tag = "Finish";
   auto& body = tablet.AddComponent<platform::Rigidbody>();
@@ -105,7 +106,9 @@ GameObject& BuildTablet(platform::Scene& scene) {
   auto& burst = splash.AddComponent<platform::ParticleBurst>(platform::BurstKind::Sparks);
   burst.settings.count = 12;
   burst.settings.size = 0.14f;
-  tablet.AddComponent<Tablet>().partical = &splash;
+  auto& flight = tablet.AddComponent<Tablet>();
+  flight.partical = &splash;
+  tuning.Apply("Tablet", {{"destroyTime", &flight.destroyTime}});
   return tablet;
 }
 
@@ -118,9 +121,11 @@ GameObject& BuildBurst(platform::Scene& scene, const std::string& name, platform
   return effect;
 }
 
-GameObject& BuildPointsLabel(platform::Scene& scene) {
+GameObject& BuildPointsLabel(platform::Scene& scene, const Tuning& tuning) {
   auto& points = scene.CreateTemplate("Points Label");
-  points.AddComponent<EarnPoints>().speed = 1.1f;
+  auto& rise = points.AddComponent<EarnPoints>();
+  rise.speed = 1.1f;
+  tuning.Apply("EarnPoints", {{"speed", &rise.speed}});
   auto& canvas = points.AddComponent<platform::Canvas>();
   canvas.mode = platform::CanvasMode::WorldSpace;
   canvas.worldUnitsPerPixel = 0.01f;
@@ -136,7 +141,7 @@ GameObject& BuildPointsLabel(platform::Scene& scene) {
 
 }  // namespace
 
-Player& BuildCharacter(platform::Scene& scene) {
+Player& BuildCharacter(platform::Scene& scene, const Tuning& tuning) {
   auto& root = scene.CreateObject("Player");
   root.tag = "Player";
   // Facing up the screen (world -x), towards where most viruses come from.
@@ -157,11 +162,14 @@ Player& BuildCharacter(platform::Scene& scene) {
   character.tabParentSecond = &root.CreateChild("Second Muzzle");
   character.tabParentSecond->transform().localPosition = {-0.42f, kMuzzleHeight, -0.85f};
 
-  character.tab = &BuildTablet(scene);
+  character.tab = &BuildTablet(scene, tuning);
   character.tabParticalSpark = &BuildBurst(scene, "Muzzle Sparks", platform::BurstKind::Sparks, 8, 0.1f);
   character.tabParticalSmoke = &BuildBurst(scene, "Muzzle Smoke", platform::BurstKind::Smoke, 5, 0.18f);
-  character.earnPointsPrefab = &BuildPointsLabel(scene);
+  character.earnPointsPrefab = &BuildPointsLabel(scene, tuning);
   character.force = kTabletForce;
   character.bulletColor = {{1.0f, 0.35f, 0.4f, 1}, {0.3f, 0.8f, 1.0f, 1}, {0.45f, 1.0f, 0.5f, 1}, {1.0f, 0.8f, 0.3f, 1}};
+  tuning.Apply("Player", {{"force", &character.force},
+                          {"rotationSpeed", &character.rotationSpeed},
+                          {"bulletColor", &character.bulletColor}});
   return character;
 }

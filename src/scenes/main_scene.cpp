@@ -5,6 +5,7 @@
 
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
+#include "flow/tuning_file.h"
 #include "platform/scene.h"
 #include "player/player.h"
 #include "powers/power_manager.h"
@@ -48,21 +49,50 @@ std::vector<Level_Data> ResolveLevels(const std::vector<LevelRecord>& levels,
   return resolved;
 }
 
+// The file's anchors replace the templates' own, however many it gives.
+void PlaceAnchors(platform::Scene& scene, PowerManager& powers, const std::vector<platform::Vector3>& anchors) {
+  while (powers.powerPostion.size() > anchors.size()) {
+    platform::Destroy(*powers.powerPostion.back());
+    powers.powerPostion.pop_back();
+  }
+  while (powers.powerPostion.size() < anchors.size())
+    powers.powerPostion.emplace_back(&scene.CreateObject("Power Anchor"));
+  for (std::size_t i = 0; i < anchors.size(); ++i) powers.powerPostion[i]->transform().SetPosition(anchors[i]);
+}
+
+// After the power templates, which set the scheduler's defaults and place its anchors.
+void TunePowers(platform::Scene& scene, PowerManager& powers, const Tuning& tuning) {
+  std::vector<platform::Vector3> anchors;
+  for (const auto& anchor : powers.powerPostion) anchors.push_back(anchor->transform().position());
+  tuning.Apply("PowerManager", {{"powerCollectTime", &powers.powerCollectTime},
+                                {"radius", &powers.radius},
+                                {"powerPostion", &anchors},
+                                {"thundPowerTimer", &powers.thundPowerTimer},
+                                {"bombPowerTimer", &powers.bombPowerTimer},
+                                {"speedSlowPowerTimer", &powers.speedSlowPowerTimer},
+                                {"shieldPowerTimer", &powers.shieldPowerTimer},
+                                {"shootPowerTimer", &powers.shootPowerTimer},
+                                {"toxicPowerTimer", &powers.toxicPowerTimer},
+                                {"playerHPowerTimer", &powers.playerHPowerTimer},
+                                {"rocketPowerTimer", &powers.rocketPowerTimer}});
+  PlaceAnchors(scene, powers, anchors);
+}
+
 }  // namespace
 
-void BuildMainScene(platform::Scene& scene, const std::vector<LevelRecord>& levels) {
+void BuildMainScene(platform::Scene& scene, const std::vector<LevelRecord>& levels, const Tuning& tuning) {
   auto& registry = scene.CreateObject("Script Manager").AddComponent<ScriptManger>();
-  BuildStage(scene);
+  BuildStage(scene, tuning);
 
   auto& powers = scene.CreateObject("Power Manager").AddComponent<PowerManager>();
   registry.powerManager = &powers;
   auto& controller = scene.CreateObject("Game Controller").AddComponent<GameController>();
   registry.gameController = &controller;
-  Player& player = BuildCharacter(scene);
+  Player& player = BuildCharacter(scene, tuning);
   registry.player = &player;
   controller.playerScript = &player;
-  controller.level_Datas = ResolveLevels(levels, BuildVirusTemplates(scene, controller));
-  registry.generateVirus = &BuildSpawner(scene);
+  controller.level_Datas = ResolveLevels(levels, BuildVirusTemplates(scene, controller, tuning));
+  registry.generateVirus = &BuildSpawner(scene, tuning);
 
   registry.levelFillBarPanel = &BuildHud(scene);
   registry.mainPanel = &BuildMainMenu(scene);
@@ -76,6 +106,7 @@ void BuildMainScene(platform::Scene& scene, const std::vector<LevelRecord>& leve
   BuildSoundEffects(scene);
   scene.CreateObject("Interruptions").AddComponent<InterruptionHandler>();
   BuildPowerTemplates(scene, powers);
+  TunePowers(scene, powers, tuning);
   // Here, not in the boot scene: the check retries while the player plays (see FirebaseInit).
   scene.CreateObject("Firebase Init").AddComponent<FirebaseInit>();
 }

@@ -8,9 +8,11 @@
 #include "scenes/boot_scene.h"
 #include "scenes/main_scene.h"
 
-void RegisterGameScenes(platform::SceneManager& scenes, std::shared_ptr<const std::vector<LevelRecord>> levels) {
+void RegisterGameScenes(platform::SceneManager& scenes, std::shared_ptr<const std::vector<LevelRecord>> levels,
+                        std::shared_ptr<const Tuning> tuning) {
   scenes.Register(kBootSceneName, BuildBootScene);
-  scenes.Register(kMainSceneName, [levels](platform::Scene& scene) { BuildMainScene(scene, *levels); });
+  scenes.Register(kMainSceneName,
+                  [levels, tuning](platform::Scene& scene) { BuildMainScene(scene, *levels, *tuning); });
   for (int arena = 0; arena < kArenaCount; ++arena)
     scenes.Register("Arena " + std::to_string(arena + 1),
                     [arena](platform::Scene& scene) { BuildArenaScene(scene, arena); });

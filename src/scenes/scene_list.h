@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "flow/level_table_file.h"
+#include "flow/tuning_file.h"
 
 namespace platform {
 class SceneManager;
 }
 
-// The game's scene list: the boot scene, the main scene with the given level table, the arenas.
-void RegisterGameScenes(platform::SceneManager& scenes, std::shared_ptr<const std::vector<LevelRecord>> levels);
+// The game's scene list: the boot scene, the main scene with the given level table and tuning,
+// the arenas.
+void RegisterGameScenes(platform::SceneManager& scenes, std::shared_ptr<const std::vector<LevelRecord>> levels,
+                        std::shared_ptr<const Tuning> tuning);

@@ -1,5 +1,6 @@
 #include "scenes/stage_builder.h"
 
+#include "flow/tuning_file.h"
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -16,7 +17,7 @@ constexpr float kFieldOfView = 55;
 constexpr float kPanX = 1.2f;
 constexpr float kPanZ = 1.5f;
 
-platform::GameObject& BuildCameraRig(platform::Scene& scene) {
+platform::GameObject& BuildCameraRig(platform::Scene& scene, const Tuning& tuning) {
   auto& rig = scene.CreateObject("Camera Rig");
   // Left unturned, the rig's axes make the floor follow the finger: a drag moves the goal
   // against the rig's forward (-z, screen left) and along its right (+x, screen down).
@@ -26,18 +27,28 @@ platform::GameObject& BuildCameraRig(platform::Scene& scene) {
   pan.minZ = -kPanZ;
   pan.maxZ = kPanZ;
   pan.sensitivity = 0.6f;
+  tuning.Apply("TouchCameraPosition", {{"minX", &pan.minX},
+                                       {"maxX", &pan.maxX},
+                                       {"minZ", &pan.minZ},
+                                       {"maxZ", &pan.maxZ},
+                                       {"sensitivity", &pan.sensitivity},
+                                       {"movementSpeed", &pan.movementSpeed}});
 
+  platform::Vector3 offset = kCameraOffset;
   auto& eye = rig.CreateChild("Main Camera");
   eye.tag = "MainCamera";
-  eye.transform().SetPosition(kCameraOffset);
-  eye.transform().LookAt({0, 0, 0});
   auto& camera = eye.AddComponent<platform::Camera>();
   camera.fieldOfView = kFieldOfView;
   camera.backgroundColor = {0.07f, 0.09f, 0.16f, 1};
+  tuning.Apply("Camera", {{"offset", &offset},
+                          {"fieldOfView", &camera.fieldOfView},
+                          {"backgroundColor", &camera.backgroundColor}});
+  eye.transform().SetPosition(offset);
+  eye.transform().LookAt({0, 0, 0});
   return rig;
 }
 
-void BuildSun(platform::Scene& scene, platform::GameObject& rig) {
+void BuildSun(platform::Scene& scene, platform::GameObject& rig, const Tuning& tuning) {
   auto& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles({55, -30, 0});
   auto& light = sun.AddComponent<platform::Light>();
@@ -47,13 +58,15 @@ void BuildSun(platform::Scene& scene, platform::GameObject& rig) {
   follow.target = &rig;
   follow.minZ = -kPanZ;
   follow.maxZ = kPanZ;
+  tuning.Apply("FollowPlayer",
+               {{"minZ", &follow.minZ}, {"maxZ", &follow.maxZ}, {"movementSpeed", &follow.movementSpeed}});
 }
 
 }  // namespace
 
-void BuildStage(platform::Scene& scene) {
-  platform::GameObject& rig = BuildCameraRig(scene);
-  BuildSun(scene, rig);
+void BuildStage(platform::Scene& scene, const Tuning& tuning) {
+  platform::GameObject& rig = BuildCameraRig(scene, tuning);
+  BuildSun(scene, rig, tuning);
   auto& settings = scene.CreateObject("Render Settings").AddComponent<platform::RenderSettings>();
   settings.ambientLight = {0.46f, 0.50f, 0.62f, 1};
   settings.ambientGround = {0.26f, 0.24f, 0.24f, 1};

@@ -4,6 +4,7 @@
 
 #include "flow/game_controller.h"
 #include "flow/level_table_file.h"
+#include "flow/tuning_file.h"
 #include "platform/animation.h"
 #include "platform/material.h"
 #include "platform/mesh_builder.h"
@@ -44,17 +45,31 @@ const VirusLook kLooks[] = {
     {&GameController::twoBigSky, kSky, true, true},        {&GameController::twoSmallSky, kSky, false, true},
 };
 
-constexpr float kBigRadius = 0.6f;
-constexpr float kSmallRadius = 0.42f;
+// What sets the big kinds apart from the small ones.
+struct VirusSizes {
+  float bigRadius = 0.6f;
+  float smallRadius = 0.42f;
+  // A small virus takes two tablets whatever the level; big ones take the level's damage.
+  float smallDamage = 50;
+};
+
 constexpr float kLife = 100;
-// A small virus takes two tablets whatever the level; big ones take the level's damage.
-constexpr float kSmallDamage = 50;
+// The life label floats this far above the top of the body.
+constexpr float kLabelGap = 0.45f;
 
 // Spawn points on an oval round the character, wider across the screen's height (world x)
 // than its width; the last one is never drawn, so it sits where a virus would be unfair.
 const Vector3 kSpawnPoints[] = {{-6.5f, 0, 0},   {-4.6f, 0, 3.0f}, {-4.6f, 0, -3.0f},
                                 {3.4f, 0, 2.4f},  {3.4f, 0, -2.4f}, {4.2f, 0, 0}};
 constexpr float kSpawnRadius = 1.2f;
+
+VirusSizes TunedSizes(const Tuning& tuning) {
+  VirusSizes sizes;
+  tuning.Apply("Spawn", {{"bigVirusRadius", &sizes.bigRadius},
+                         {"smallVirusRadius", &sizes.smallRadius},
+                         {"smallVirusDamage", &sizes.smallDamage}});
+  return sizes;
+}
 
 Color Darker(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
 
@@ -112,7 +127,7 @@ void AddWobble(GameObject& virus, bool big) {
 }
 
 // The floating life label: a bar that empties with each hit and the hits taken of those needed.
-void BuildLifeLabel(Enemy& enemy, GameObject& virus, float radius) {
+void BuildLifeLabel(Enemy& enemy, GameObject& virus, float radius, const Tuning& tuning) {
   auto& label = virus.CreateChild("Life Label");
   auto& canvas = label.AddComponent<platform::Canvas>();
   canvas.mode = platform::CanvasMode::WorldSpace;
@@ -120,7 +135,9 @@ void BuildLifeLabel(Enemy& enemy, GameObject& virus, float radius) {
   label.AddComponent<platform::UiRect>().sizeDelta = {110, 40};
   auto& follow = label.AddComponent<WorldCanvas>();
   follow.target = &virus;
-  follow.yPos = radius * 2 + 0.45f;
+  follow.yPos = kLabelGap;
+  tuning.Apply("WorldCanvas", {{"yPos", &follow.yPos}});
+  follow.yPos += radius * 2;
 
   auto& track = label.CreateChild("Life Track");
   track.AddComponent<platform::UiRect>().Anchor({0.5f, 0.0f}, {0, 0}, {100, 14});
@@ -152,8 +169,9 @@ GameObject& Burst(platform::Scene& scene, const std::string& name, platform::Bur
   return effect;
 }
 
-Enemy& BuildVirus(platform::Scene& scene, const std::string& kind, const VirusLook& look) {
-  const float radius = look.big ? kBigRadius : kSmallRadius;
+Enemy& BuildVirus(platform::Scene& scene, const std::string& kind, const VirusLook& look, const VirusSizes& sizes,
+                  const Tuning& tuning) {
+  const float radius = look.big ? sizes.bigRadius : sizes.smallRadius;
   auto& virus = scene.CreateTemplate("Virus " + kind);
   virus.tag = "Enemy";
   virus.AddComponent<platform::Rigidbody>().SetKinematic(true);
@@ -164,10 +182,13 @@ Enemy& BuildVirus(platform::Scene& scene, const std::string& kind, const VirusLo
   auto& enemy = virus.AddComponent<Enemy>();
   enemy.enemyTypes = look.big ? "Big" : "Small";
   enemy.life = kLife;
-  if (!look.big) enemy.damageRate = kSmallDamage;
+  tuning.Apply("Enemy", {{"life", &enemy.life},
+                         {"enemyReverseSpeed", &enemy.enemyReverseSpeed},
+                         {"damageRateToPlayer", &enemy.damageRateToPlayer}});
+  if (!look.big) enemy.damageRate = sizes.smallDamage;
   BuildBody(virus, look, radius);
   AddWobble(virus, look.big);
-  BuildLifeLabel(enemy, virus, radius);
+  BuildLifeLabel(enemy, virus, radius, tuning);
 
   auto& front = virus.CreateChild("Hit Point");
   front.transform().localPosition = {0, radius, -radius};
@@ -183,24 +204,29 @@ Enemy& BuildVirus(platform::Scene& scene, const std::string& kind, const VirusLo
 
 }  // namespace
 
-std::vector<platform::Handle<Enemy>> BuildVirusTemplates(platform::Scene& scene, GameController& controller) {
+std::vector<platform::Handle<Enemy>> BuildVirusTemplates(platform::Scene& scene, GameController& controller,
+                                                         const Tuning& tuning) {
   std::vector<platform::Handle<Enemy>> templates;
   const auto& kinds = LevelTableFile::VirusKinds();
+  const VirusSizes sizes = TunedSizes(tuning);
   for (std::size_t i = 0; i < kinds.size(); ++i) {
-    Enemy& virus = BuildVirus(scene, kinds[i], kLooks[i]);
+    Enemy& virus = BuildVirus(scene, kinds[i], kLooks[i], sizes, tuning);
     controller.*kLooks[i].field = &virus;
     templates.emplace_back(&virus);
   }
   return templates;
 }
 
-GenerateVirus& BuildSpawner(platform::Scene& scene) {
+GenerateVirus& BuildSpawner(platform::Scene& scene, const Tuning& tuning) {
   auto& object = scene.CreateObject("Virus Spawner");
   auto& spawner = object.AddComponent<GenerateVirus>();
   spawner.parentVirus = &scene.CreateObject("Viruses");
   spawner.parentCanvas = &scene.CreateObject("Virus Labels");
   spawner.radius = kSpawnRadius;
-  for (const Vector3& at : kSpawnPoints) {
+  tuning.Apply("GenerateVirus", {{"radius", &spawner.radius}});
+  std::vector<Vector3> points(std::begin(kSpawnPoints), std::end(kSpawnPoints));
+  tuning.Apply("Spawn", {{"points", &points}});
+  for (const Vector3& at : points) {
     auto& point = scene.CreateObject("Spawn Point");
     point.transform().localPosition = at;
     spawner.transforms.emplace_back(&point);

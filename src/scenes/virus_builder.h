@@ -10,12 +10,14 @@
 class Enemy;
 class GameController;
 class GenerateVirus;
+class Tuning;
 namespace platform {
 class Scene;
 }
 
 // One template per kind, in the order of LevelTableFile::VirusKinds; also handed to the
 // controller's ten kind fields.
-std::vector<platform::Handle<Enemy>> BuildVirusTemplates(platform::Scene& scene, GameController& controller);
+std::vector<platform::Handle<Enemy>> BuildVirusTemplates(platform::Scene& scene, GameController& controller,
+                                                         const Tuning& tuning);
 
-GenerateVirus& BuildSpawner(platform::Scene& scene);
+GenerateVirus& BuildSpawner(platform::Scene& scene, const Tuning& tuning);

@@ -151,6 +151,7 @@ FileText Spoilt(const char* fileName, std::function<void(Json&)> spoil) {
 
 FileText SpoiltLevels(std::function<void(Json&)> spoil) { return Spoilt("levels.json", std::move(spoil)); }
 FileText SpoiltConfig(std::function<void(Json&)> spoil) { return Spoilt("config.json", std::move(spoil)); }
+FileText SpoiltTuning(std::function<void(Json&)> spoil) { return Spoilt("tuning.json", std::move(spoil)); }
 
 FileText Verbatim(const char* text) {
   return [text] { return std::optional<std::string>(text); };
@@ -213,6 +214,37 @@ TEST_F(IsolatedProgram, ABadLevelFileStopsTheGameWithStatusOneAndOneLine) {
   }
 }
 
+// The tuning file is read after the level table, so the shipped table goes in beside it.
+TEST_F(IsolatedProgram, ABadTuningFileStopsTheGameWithStatusOneAndOneLine) {
+  struct Case {
+    const char* what;
+    FileText text;
+    std::vector<std::string> named;
+  };
+  const std::vector<Case> cases = {
+      {"missing", Missing(), {"tuning.json", "not found"}},
+      {"not json", Verbatim("{\"Player\": {\"force\": 800,"), {"tuning.json: ", "not valid JSON"}},
+      {"unknown field", SpoiltTuning([](Json& j) { j["Enemy"]["lfie"] = 100; }),
+       {"tuning.json: ", "section \"Enemy\"", "field \"lfie\"", "is not a field of Enemy"}},
+      {"impossible value", SpoiltTuning([](Json& j) { j["Spawn"]["points"] = {{-6.5, 0, 0}}; }),
+       {"tuning.json: ", "section \"Spawn\"", "field \"points\"", "at least 2"}},
+  };
+  fs::copy_file(fs::path(PILLSTORM_SOURCE_DIR) / "assets" / "levels.json", Assets() / "levels.json");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place(Assets() / "tuning.json", c.text);
+
+    const Outcome outcome = RunHeadless();
+    EXPECT_EQ(outcome.status, 1);
+    const std::vector<std::string> lines = Lines(outcome.stderrText);
+    ASSERT_EQ(lines.size(), 1u) << outcome.stderrText;
+    const std::string& line = lines[0];
+    EXPECT_EQ(line.rfind("pillstorm: ", 0), 0u) << line;
+    for (const std::string& part : c.named) EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+    EXPECT_FALSE(fs::exists(DataDir())) << "the game went on to prepare its data directory";
+  }
+}
+
 // The configuration only holds outside addresses and identifiers: a bad one costs a link or a
 // service, so the game runs on, but the player's log still gets one line naming file and field.
 TEST_F(IsolatedProgram, ABadConfigurationFileIsOneLogLineAndTheGameRunsOn) {
@@ -230,7 +262,8 @@ TEST_F(IsolatedProgram, ABadConfigurationFileIsOneLogLineAndTheGameRunsOn) {
       {"impossible value", SpoiltConfig([](Json& j) { j["facebookPageId"] = "page-1"; }),
        {"\"facebookPageId\"", "digits only"}},
   };
-  fs::copy_file(fs::path(PILLSTORM_SOURCE_DIR) / "assets" / "levels.json", Assets() / "levels.json");
+  for (const char* fileName : {"levels.json", "tuning.json"})
+    fs::copy_file(fs::path(PILLSTORM_SOURCE_DIR) / "assets" / fileName, Assets() / fileName);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Place(Assets() / "config.json", c.text);
@@ -246,11 +279,12 @@ TEST_F(IsolatedProgram, ABadConfigurationFileIsOneLogLineAndTheGameRunsOn) {
 }
 
 TEST_F(IsolatedProgram, TheShippedDataFilesRunInTheSameSetting) {
-  for (const char* fileName : {"levels.json", "config.json"})
+  const char* const fileNames[] = {"levels.json", "tuning.json", "config.json"};
+  for (const char* fileName : fileNames)
     fs::copy_file(fs::path(PILLSTORM_SOURCE_DIR) / "assets" / fileName, Assets() / fileName);
   const Outcome outcome = RunHeadless();
   EXPECT_EQ(outcome.status, 0) << outcome.stderrText;
-  for (const char* fileName : {"levels.json", "config.json"}) {
+  for (const char* fileName : fileNames) {
     EXPECT_EQ((outcome.stdoutText + outcome.stderrText).find(fileName), std::string::npos)
         << outcome.stdoutText << outcome.stderrText;
   }

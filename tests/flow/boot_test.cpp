@@ -9,6 +9,7 @@
 #include "flow/level_table_file.h"
 #include "flow/scene_names.h"
 #include "flow/script_manger.h"
+#include "flow/tuning_file.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -27,8 +28,10 @@ class BootTest : public testing::Test {
   void SetUp() override {
     platform::Log::Clear();
     platform::Random::Seed(1);
-    RegisterGameScenes(engine.scenes(), std::make_shared<const std::vector<LevelRecord>>(LevelTableFile::Load(
-                                            std::filesystem::path(PILLSTORM_ASSET_DIR) / "levels.json")));
+    const std::filesystem::path assets = PILLSTORM_ASSET_DIR;
+    RegisterGameScenes(engine.scenes(),
+                       std::make_shared<const std::vector<LevelRecord>>(LevelTableFile::Load(assets / "levels.json")),
+                       std::make_shared<const Tuning>(Tuning::Load(assets / "tuning.json")));
     engine.scenes().LoadScene(kBootSceneName);
     engine.RunFrame(kFrame);
   }
