@@ -33,6 +33,7 @@ const std::map<std::string, Setter>& ValueFlags() {
       {"--seed", NumberFlag<uint64_t>(0, UINT64_MAX, "a whole number", [](Options& o, uint64_t v) { o.seed = v; })},
       {"--seconds", NumberFlag<double>(1e-6, 1e7, "seconds above 0", [](Options& o, double v) { o.seconds = v; })},
       {"--frames", NumberFlag<int>(1, 1000000000, "a whole number above 0", [](Options& o, int v) { o.frames = v; })},
+      {"--soak-report", NumberFlag<double>(0.01, 1e6, "seconds above 0", [](Options& o, double v) { o.soakReport = v; })},
       {"--frame-dt", NumberFlag<double>(1e-4, 1.0, "seconds above 0 and at most 1", [](Options& o, double v) { o.frameDt = v; })},
       {"--fps", NumberFlag<int>(1, 1000, "a whole number from 1 to 1000", [](Options& o, int v) { o.fps = v; })},
       {"--width", NumberFlag<int>(64, 16384, "a whole number from 64 to 16384", [](Options& o, int v) { o.width = v; })},
@@ -91,6 +92,8 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
     return CommandLineError{"--script decides how long the run lasts: drop --seconds, --frames and --screenshot"};
   if (options.screenshot && !options.frames) return CommandLineError{"--screenshot needs --frames N"};
   if (options.bot && options.script) return CommandLineError{"--bot and --script both want to play: choose one"};
+  if (options.soakReport && (!options.headless || options.script))
+    return CommandLineError{"--soak-report samples a headless run without --script"};
   return options;
 }
 
@@ -112,6 +115,8 @@ std::string UsageText() {
          "  --bot                let the built-in bot play (logs one line per finished game)\n"
          "  --script FILE        play the commands of FILE (- for standard input), then quit;\n"
          "                       frames of --frame-dt, in a window too (docs/scripting.md)\n"
+         "  --soak-report S      headless: every S game seconds log live objects, routines and memory;\n"
+         "                       at the end fail (status 1) if any of them kept growing\n"
          "  --version            print the version\n"
          "  --help               print this help\n";
 }

@@ -22,6 +22,7 @@ struct Options {
   std::optional<std::string> screenshot;
   bool bot = false;                   // the built-in bot plays
   std::optional<std::string> script;  // a play script to run; "-" reads standard input
+  std::optional<double> soakReport;   // headless: game seconds between two soak samples
 };
 
 struct CommandLineError {

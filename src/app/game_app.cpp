@@ -12,8 +12,10 @@
 #include "app/script_file.h"
 #include "app/script_parser.h"
 #include "app/script_runner.h"
+#include "app/soak_report.h"
 #include "flow/level_table_file.h"
 #include "flow/scene_names.h"
+#include "flow/tuning_file.h"
 #include "platform/asset_dir.h"
 #include "platform/data_dir.h"
 #include "platform/desktop/sdl_backend.h"
@@ -31,6 +33,8 @@ using Script = std::optional<std::vector<script::Command>>;
 int RunHeadless(platform::Engine& engine, const Options& options) {
   std::optional<Bot> bot;
   if (options.bot) bot.emplace(engine);
+  std::optional<SoakReport> soak;
+  if (options.soakReport) soak.emplace(engine, *options.soakReport);
   const double frameDt = options.frameDt;
   long long frames = options.frames ? *options.frames : -1;
   if (!options.frames) {
@@ -40,29 +44,32 @@ int RunHeadless(platform::Engine& engine, const Options& options) {
   for (long long i = 0; i < frames && !engine.QuitRequested(); ++i) {
     if (bot) bot->BeforeFrame();
     engine.RunFrame(frameDt);
+    if (soak) soak->AfterFrame();
   }
-  return 0;
+  return soak ? soak->Finish() : 0;
 }
 
 using LevelTable = std::shared_ptr<const std::vector<LevelRecord>>;
+using TuningValues = std::shared_ptr<const Tuning>;
 
-// A bad level table stops the game before anything starts, with one line naming the problem.
-std::optional<LevelTable> LoadLevelTable() {
-  auto file = platform::AssetDir::Find("levels.json");
+// A bad data file stops the game before anything starts, with one line naming the problem.
+template <class Data, class Read>
+std::optional<std::shared_ptr<const Data>> LoadDataFile(const char* fileName, Read read) {
+  auto file = platform::AssetDir::Find(fileName);
   if (!file) {
-    std::fputs("pillstorm: levels.json: not found in any assets folder\n", stderr);
+    std::fprintf(stderr, "pillstorm: %s: not found in any assets folder\n", fileName);
     return std::nullopt;
   }
   try {
-    return std::make_shared<const std::vector<LevelRecord>>(LevelTableFile::Load(*file));
+    return std::make_shared<const Data>(read(*file));
   } catch (const DataFileError& error) {
     std::fprintf(stderr, "pillstorm: %s\n", error.what());
     return std::nullopt;
   }
 }
 
-void StartGame(platform::Engine& engine, const LevelTable& levels) {
-  RegisterGameScenes(engine.scenes(), levels);
+void StartGame(platform::Engine& engine, const LevelTable& levels, const TuningValues& tuning) {
+  RegisterGameScenes(engine.scenes(), levels, tuning);
   engine.scenes().LoadScene(kBootSceneName);
 }
 
@@ -78,7 +85,8 @@ int RunScript(platform::Engine& engine, const Options& options, const std::vecto
   return 1;
 }
 
-int RunInWindow(const Options& options, const LevelTable& levels, const Script& script, ScriptedRewardedVideo* ads) {
+int RunInWindow(const Options& options, const LevelTable& levels, const TuningValues& tuning, const Script& script,
+                ScriptedRewardedVideo* ads) {
   platform::WindowOptions window;
   window.width = options.width;
   window.height = options.height;
@@ -91,7 +99,7 @@ int RunInWindow(const Options& options, const LevelTable& levels, const Script& 
   auto backend = std::move(std::get<std::unique_ptr<platform::SdlBackend>>(created));
   platform::SdlBackend& sdl = *backend;
   platform::Engine engine(std::move(backend));
-  StartGame(engine, levels);
+  StartGame(engine, levels, tuning);
   if (script) {
     auto screenshots = [&sdl, &engine, frameDt = options.frameDt](const std::string& path) {
       sdl.RequestScreenshot(path);
@@ -132,8 +140,10 @@ std::optional<int> LoadScript(const Options& options, Script& script) {
 int RunGame(const Options& options) {
   Script script;
   if (auto status = LoadScript(options, script)) return *status;
-  auto levels = LoadLevelTable();
+  auto levels = LoadDataFile<std::vector<LevelRecord>>("levels.json", LevelTableFile::Load);
   if (!levels) return 1;
+  auto tuning = LoadDataFile<Tuning>("tuning.json", Tuning::Load);
+  if (!tuning) return 1;
   auto dataDir = platform::DataDir::Resolve(options.dataDir);
   if (auto problem = platform::DataDir::Prepare(dataDir)) {
     std::fprintf(stderr, "pillstorm: %s\n", problem->c_str());
@@ -147,10 +157,10 @@ int RunGame(const Options& options) {
   int status;
   if (options.headless) {
     platform::Engine engine;
-    StartGame(engine, *levels);
+    StartGame(engine, *levels, *tuning);
     status = script ? RunScript(engine, options, *script, ads.provider(), nullptr) : RunHeadless(engine, options);
   } else {
-    status = RunInWindow(options, *levels, script, ads.provider());
+    status = RunInWindow(options, *levels, *tuning, script, ads.provider());
   }
   platform::Prefs::Use(nullptr);
   return status;
