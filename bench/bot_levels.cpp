@@ -28,11 +28,13 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "scenes/scene_list.h"
+#include "scratch_store.h"
+#include "shipped_data.h"
 #include "services/config_values.h"
 
 namespace {
 
-using LevelTable = std::shared_ptr<const std::vector<LevelRecord>>;
+
 
 // The game's own headless frame time.
 constexpr double kFrame = 1.0 / 60.0;
@@ -46,31 +48,6 @@ struct Attempt {
   Result result = Result::Unfinished;
   double seconds = 0;  // game seconds from the play button, as the bot counts them
   float points = 0;    // the score of a lost game
-};
-
-// A preference store of its own for one game, removed afterwards.
-class ScratchStore {
- public:
-  explicit ScratchStore(uint64_t seed)
-      : dir_(std::filesystem::temp_directory_path() /
-             ("pillstorm-bot-levels-" + std::to_string(getpid()) + "-" + std::to_string(seed))) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    store_ = std::make_unique<platform::PrefsStore>(dir_ / "prefs.sqlite");
-    platform::Prefs::Use(store_.get());
-  }
-  ~ScratchStore() {
-    platform::Prefs::Use(nullptr);
-    store_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  ScratchStore(const ScratchStore&) = delete;
-  ScratchStore& operator=(const ScratchStore&) = delete;
-
- private:
-  std::filesystem::path dir_;
-  std::unique_ptr<platform::PrefsStore> store_;
 };
 
 // The process-wide state a game leaves behind, put back as a fresh start of the program has it.
@@ -97,14 +74,14 @@ std::optional<Attempt> ReadBotLine(const std::string& text) {
   return std::nullopt;
 }
 
-Attempt PlayOnce(const LevelTable& levels, int levelIndex, uint64_t seed) {
+Attempt PlayOnce(const ShippedData& data, int levelIndex, uint64_t seed) {
   Attempt attempt;
   {
-    ScratchStore store(seed);
+    ScratchStore store("bot-levels-" + std::to_string(seed));
     platform::Prefs::SetInt("CurrentLevel", levelIndex);
     platform::Random::Seed(seed);
     platform::Engine engine;
-    RegisterGameScenes(engine.scenes(), levels);
+    RegisterGameScenes(engine.scenes(), data.levels, data.tuning);
     engine.scenes().LoadScene(kBootSceneName);
     Bot bot(engine);
     std::size_t cursor = 0;
@@ -130,13 +107,13 @@ double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void ReportLevel(const LevelTable& levels, int level, int seeds) {
-  const int target = (*levels)[static_cast<std::size_t>(level - 1)].data.totalPointsAchieve;
+void ReportLevel(const ShippedData& data, int level, int seeds) {
+  const int target = (*data.levels)[static_cast<std::size_t>(level - 1)].data.totalPointsAchieve;
   std::vector<double> passSeconds;
   std::vector<double> lossShares;
   int unfinished = 0;
   for (int seed = 1; seed <= seeds; ++seed) {
-    const Attempt attempt = PlayOnce(levels, level - 1, static_cast<uint64_t>(seed));
+    const Attempt attempt = PlayOnce(data, level - 1, static_cast<uint64_t>(seed));
     if (attempt.result == Result::Passed) passSeconds.push_back(attempt.seconds);
     if (attempt.result == Result::Lost) lossShares.push_back(attempt.points / static_cast<double>(target));
     if (attempt.result == Result::Unfinished) ++unfinished;
@@ -148,20 +125,6 @@ void ReportLevel(const LevelTable& levels, int level, int seeds) {
   if (unfinished > 0) std::printf("; %d unfinished after %.0f s", unfinished, kGiveUpSeconds);
   std::printf("\n");
   std::fflush(stdout);
-}
-
-std::optional<LevelTable> LoadShippedTable() {
-  auto file = platform::AssetDir::Find("levels.json");
-  if (!file) {
-    std::fputs("bot_levels: levels.json: not found in any assets folder\n", stderr);
-    return std::nullopt;
-  }
-  try {
-    return std::make_shared<const std::vector<LevelRecord>>(LevelTableFile::Load(*file));
-  } catch (const DataFileError& error) {
-    std::fprintf(stderr, "bot_levels: %s\n", error.what());
-    return std::nullopt;
-  }
 }
 
 struct Request {
@@ -189,16 +152,16 @@ std::optional<Request> ReadArguments(int argc, char** argv, std::size_t levelCou
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto levels = LoadShippedTable();
-  if (!levels) return 1;
-  auto request = ReadArguments(argc, argv, (*levels)->size());
+  auto data = ShippedData::Load("bot_levels");
+  if (!data) return 1;
+  auto request = ReadArguments(argc, argv, data->levels->size());
   if (!request) {
-    std::fprintf(stderr, "usage: bot_levels [--seeds N] LEVEL...   (levels 1 to %zu)\n", (*levels)->size());
+    std::fprintf(stderr, "usage: bot_levels [--seeds N] LEVEL...   (levels 1 to %zu)\n", data->levels->size());
     return 2;
   }
   // The game talks a lot; only the figures belong on the screen. No run reaches for the feed.
   platform::Log::SetEcho(nullptr);
   ConfigValues::Override("feedUrl", "");
-  for (int level : request->levels) ReportLevel(*levels, level, request->seeds);
+  for (int level : request->levels) ReportLevel(*data, level, request->seeds);
   return 0;
 }

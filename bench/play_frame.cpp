@@ -1,0 +1,125 @@
+// The busiest frames of real play against a frame that only clears and presents, on this
+// machine's GL, offscreen. The shipped game runs in this process on the last level (the most
+// viruses at once, every kind, hazards), the built-in bot playing, for a minute of game time at
+// 60 frames a second; each frame is the whole of it: input, simulation, physics, drawing and the
+// present. Prints the median, 99th percentile and worst frame, the clear-and-present median, and
+// their ratios.
+// Usage: SDL_VIDEODRIVER=offscreen build/release/bench/play_frame [SECONDS]
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/bot.h"
+#include "flow/scene_names.h"
+#include "flow/script_manger.h"
+#include "platform/desktop/gl_offscreen_context.h"
+#include "platform/desktop/gl_renderer.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "scenes/scene_list.h"
+#include "ui/ads_panel.h"
+#include "ui/game_win_panel.h"
+#include "ui/level_fill_bar_panel.h"
+#include "scratch_store.h"
+#include "shipped_data.h"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr double kFrame = 1.0 / 60.0;
+
+double Milliseconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Percentile(std::vector<double> values, double share) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
+}
+
+std::vector<double> ClearAndPresentFrames(platform::GlOffscreenContext& context, int frames) {
+  std::vector<double> times;
+  for (int i = 0; i < frames; ++i)
+    times.push_back(Milliseconds([&] {
+      glClearColor(0.05f, 0.07f, 0.12f, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      context.Present();
+      glFinish();
+    }));
+  return times;
+}
+
+// The heads-up display up, nothing over it, game time running.
+bool Playing() {
+  const ScriptManger* registry = ScriptManger::instance.Get();
+  if (registry == nullptr || !registry->levelFillBarPanel || !registry->adsPanel || !registry->gameWinPanel) return false;
+  const platform::Canvas* hud = registry->levelFillBarPanel->levelFillBarCanvas.Get();
+  const platform::Canvas* offer = registry->adsPanel->adsCanvas.Get();
+  const platform::Canvas* passed = registry->gameWinPanel->gameWinCanvas.Get();
+  return hud != nullptr && hud->enabled() && !(offer != nullptr && offer->enabled()) &&
+         !(passed != nullptr && passed->enabled()) && platform::Time::TimeScale() > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 60;
+  platform::GlOffscreenContext context(kWidth, kHeight);
+  if (!context.Ready()) {
+    std::fprintf(stderr, "play_frame: no offscreen GL: %s\n", context.error().c_str());
+    return 1;
+  }
+  context.MakeCurrent();
+  auto data = ShippedData::Load("play_frame");
+  if (!data) return 1;
+  platform::Log::SetEcho(nullptr);
+
+  std::vector<double> playFrames;
+  {
+    ScratchStore store("play-frame");
+    platform::Prefs::SetInt("CurrentLevel", static_cast<int>(data->levels->size()) - 1);
+    platform::Random::Seed(1);
+    platform::Engine engine;
+    RegisterGameScenes(engine.scenes(), data->levels, data->tuning);
+    engine.scenes().LoadScene(kBootSceneName);
+    platform::GlRenderer renderer;
+    Bot bot(engine);
+    const auto frames = static_cast<long long>(seconds / kFrame);
+    for (long long frame = 0; frame < frames; ++frame) {
+      const double ms = Milliseconds([&] {
+        bot.BeforeFrame();
+        engine.RunFrame(kFrame);
+        renderer.Render(engine, kWidth, kHeight);
+        context.Present();
+        glFinish();  // the frame counts once the GPU (here the CPU) has drawn it
+      });
+      // Menus, panels and scene loads are not play: count the frames of a running game.
+      if (Playing()) playFrames.push_back(ms);
+    }
+  }
+  const std::vector<double> clearFrames = ClearAndPresentFrames(context, 600);
+  const double clear = Percentile(clearFrames, 0.5);
+  const double median = Percentile(playFrames, 0.5);
+  const double p99 = Percentile(playFrames, 0.99);
+  const double worst = Percentile(playFrames, 1.0);
+  std::printf("play frames (last level, bot playing, %zu frames): median %.2f ms, p99 %.2f ms, worst %.2f ms\n",
+              playFrames.size(), median, p99, worst);
+  std::printf("clear-and-present frame: median %.2f ms\n", clear);
+  std::printf("ratio p99 / clear %.1f, worst / clear %.1f (GL: %s)\n", p99 / clear, worst / clear,
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return 0;
+}
