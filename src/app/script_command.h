@@ -57,6 +57,7 @@ struct AnswerAd {
 struct ExpectLog {
   double seconds = 0;
   std::string text;
+  bool prefix = false;  // written with a trailing '*': any line that begins with `text`
 };
 struct DumpState {};
 struct Screenshot {
@@ -72,10 +73,14 @@ struct ForceNetwork {
 struct SetSignInFails {
   bool fails = false;
 };
+// The built-in bot plays (taps, buttons) during the frames the script runs.
+struct BotPlays {
+  bool on = false;
+};
 
 using Action = std::variant<WaitGameSeconds, WaitRealSeconds, WaitFrames, TapScreen, TapFloor, PressButton,
                             ReadPref, WritePref, SetAdAvailable, SetAdShows, AnswerAd, ExpectLog, DumpState,
-                            Screenshot, SetFeedUrl, ForceNetwork, SetSignInFails>;
+                            Screenshot, SetFeedUrl, ForceNetwork, SetSignInFails, BotPlays>;
 
 struct Command {
   int line = 0;

@@ -11,9 +11,10 @@ void ScriptLogWatch::Collect() {
   while (unclaimed_.size() > kKeptLines) unclaimed_.pop_front();
 }
 
-bool ScriptLogWatch::Claim(std::string_view text) {
+bool ScriptLogWatch::Claim(std::string_view text, bool prefix) {
   Collect();
-  auto found = std::find(unclaimed_.begin(), unclaimed_.end(), text);
+  auto found = std::find_if(unclaimed_.begin(), unclaimed_.end(),
+                            [&](const std::string& line) { return prefix ? line.starts_with(text) : line == text; });
   if (found == unclaimed_.end()) return false;
   unclaimed_.erase(unclaimed_.begin(), found + 1);
   return true;

@@ -16,7 +16,7 @@ class ScriptLogWatch {
   ScriptLogWatch() = default;
 
   // True when an unclaimed line has exactly this text; it and every line before it are used up.
-  bool Claim(std::string_view text);
+  bool Claim(std::string_view text, bool prefix = false);
 
  private:
   // As many as the log itself keeps: a long wait that claims nothing must not grow without bound.

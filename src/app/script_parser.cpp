@@ -130,6 +130,7 @@ Parsed ParseExpect(ScriptWords& words) {
   std::string_view text = words.Rest();
   if (!seconds || *seconds < 0 || text.empty())
     return std::string("expect needs a deadline in game seconds (0 or more) and the exact log text");
+  if (text.ends_with('*')) return ExpectLog{*seconds, std::string(text.substr(0, text.size() - 1)), true};
   return ExpectLog{*seconds, std::string(text)};
 }
 
@@ -163,12 +164,18 @@ Parsed ParseSignIn(ScriptWords& words) {
   return SetSignInFails{answer == "fails"};
 }
 
+Parsed ParseBot(ScriptWords& words) {
+  std::optional<std::string_view> answer = words.Next();
+  if (!words.AtEnd() || !OnOff(answer)) return std::string("bot needs 'on' or 'off'");
+  return BotPlays{*OnOff(answer)};
+}
+
 const std::map<std::string_view, std::function<Parsed(ScriptWords&)>>& CommandTable() {
   static const std::map<std::string_view, std::function<Parsed(ScriptWords&)>> table = {
       {"wait", ParseWait},     {"tap", ParseTap},       {"press", ParsePress},
       {"pref", ParsePref},     {"ad", ParseAd},         {"expect", ParseExpect},
       {"dump", ParseDump},     {"screenshot", ParseScreenshot}, {"feed", ParseFeed},
-      {"network", ParseNetwork}, {"signin", ParseSignIn},
+      {"network", ParseNetwork}, {"signin", ParseSignIn}, {"bot", ParseBot},
   };
   return table;
 }

@@ -53,6 +53,7 @@ std::optional<Failure> ScriptRunner::Run(const std::vector<Command>& commands) {
 }
 
 ScriptRunner::Outcome ScriptRunner::RunFrame() {
+  if (bot_) bot_->BeforeFrame();
   engine_.RunFrame(frameDt_);
   if (engine_.QuitRequested()) return "the window was closed";
   return std::nullopt;
@@ -196,9 +197,18 @@ ScriptRunner::Outcome ScriptRunner::Do(const AnswerAd& command) {
 
 ScriptRunner::Outcome ScriptRunner::Do(const ExpectLog& command) {
   bool seen = false;
-  if (Outcome failure = RunGameTime(command.seconds, [&] { return log_.Claim(command.text); }, seen)) return failure;
+  if (Outcome failure = RunGameTime(command.seconds, [&] { return log_.Claim(command.text, command.prefix); }, seen)) return failure;
   if (seen) return std::nullopt;
-  return "no log line \"" + command.text + "\" within " + Decimal(command.seconds) + " game seconds";
+  return "no log line \"" + command.text + (command.prefix ? "*" : "") + "\" within " + Decimal(command.seconds) + " game seconds";
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const BotPlays& command) {
+  if (command.on) {
+    bot_.emplace(engine_);
+  } else {
+    bot_.reset();
+  }
+  return std::nullopt;
 }
 
 ScriptRunner::Outcome ScriptRunner::Do(const DumpState&) {

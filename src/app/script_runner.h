@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot.h"
 #include "app/script_command.h"
 #include "app/script_log_watch.h"
 #include "platform/math.h"
@@ -62,6 +63,7 @@ class ScriptRunner {
   Outcome Do(const SetFeedUrl& command);
   Outcome Do(const ForceNetwork& command);
   Outcome Do(const SetSignInFails& command);
+  Outcome Do(const BotPlays& command);
 
   Outcome RunFrame();
   // Runs frames until `done` holds (checked before each frame and after the last) or `seconds`
@@ -78,6 +80,7 @@ class ScriptRunner {
   bool showsFail_ = false;
   ScreenshotTaker screenshot_;
   ScriptLogWatch log_;
+  std::optional<Bot> bot_;
 };
 
 }  // namespace script

@@ -73,6 +73,15 @@ TEST(ScriptParserTest, GoodLinesGiveTheirCommandsWithTheirValues) {
          EXPECT_EQ(expect.text, "vela-script: I got RewardedVideoAdOpenedEvent # not a comment");
        }},
       {"expect 0 59", [](Act a) { EXPECT_EQ(std::get<script::ExpectLog>(a).text, "59"); }},
+      {"expect 0 59", [](Act a) { EXPECT_FALSE(std::get<script::ExpectLog>(a).prefix); }},
+      {"expect 90 bot: level 1 passed in*",
+       [](Act a) {
+         const auto& expect = std::get<script::ExpectLog>(a);
+         EXPECT_EQ(expect.text, "bot: level 1 passed in");
+         EXPECT_TRUE(expect.prefix);
+       }},
+      {"bot on", [](Act a) { EXPECT_TRUE(std::get<script::BotPlays>(a).on); }},
+      {"bot off", [](Act a) { EXPECT_FALSE(std::get<script::BotPlays>(a).on); }},
       {"dump", [](Act a) { EXPECT_TRUE(std::holds_alternative<script::DumpState>(a)); }},
       {"screenshot shots/menu one.png", [](Act a) { EXPECT_EQ(std::get<script::Screenshot>(a).path, "shots/menu one.png"); }},
       {"feed http://127.0.0.1:8080/feed?output=tsv",
@@ -137,6 +146,7 @@ TEST(ScriptParserTest, BadLinesNameTheirLineAndWhatIsWrong) {
       {"feed", 1, "feed needs one address"},
       {"network maybe", 1, "network needs 'on', 'off' or 'real'"},
       {"signin", 1, "signin needs 'fails' or 'works'"},
+      {"bot maybe", 1, "bot needs 'on' or 'off'"},
       // Lines count from 1, comments and blank lines included; the first bad line is reported.
       {"# setup\n\nwait 1 frames\n  # indented comment\r\npress\njump", 5, "press needs one button name"},
   };

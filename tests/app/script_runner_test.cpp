@@ -210,6 +210,10 @@ TEST_F(ScriptRunnerTest, ExpectClaimsLinesInOrderOnceEachIncludingThoseLoggedBef
   platform::Log::Clear();
   platform::Log::Info("after clear");
   EXPECT_FALSE(Run("expect 0 after clear"));
+  // A trailing star takes any line that begins with the text, and only such a line.
+  platform::Log::Info("bot: level 3 passed in 12.5 s");
+  EXPECT_EQ(RunFails("expect 0.1 bot: level 2*"), "no log line \"bot: level 2*\" within 0.1 game seconds");
+  EXPECT_FALSE(Run("expect 0 bot: level 3 passed*"));
 }
 
 TEST_F(ScriptRunnerTest, WaitsCountTheirOwnClock) {
