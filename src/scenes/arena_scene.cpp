@@ -8,6 +8,7 @@
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
 #include "scenes/procedural_art.h"
+#include "scenes/scene_parts.h"
 
 namespace {
 
@@ -42,21 +43,15 @@ constexpr float kSide = 5.2f;
 constexpr float kWallHeight = 0.6f;
 constexpr float kWallThickness = 0.5f;
 
-std::shared_ptr<platform::Material> Paint(Color color, float glow = 0) {
-  auto material = std::make_shared<platform::Material>(color);
-  material->SetColor(platform::Material::kEmissionColor, {color.r * glow, color.g * glow, color.b * glow, 1});
-  return material;
-}
+using scene_parts::Paint;
 
+// Scenery: what a tablet bursts on.
 platform::MeshRenderer& Solid(platform::GameObject& parent, const std::string& name, MeshShape shape,
                               std::shared_ptr<platform::Material> paint, Vector3 position, Vector3 scale,
                               Vector3 euler = {0, 0, 0}) {
-  auto& part = parent.CreateChild(name);
-  part.tag = "OtherObject";
-  part.transform().localPosition = position;
-  part.transform().localScale = scale;
-  part.transform().SetLocalEulerAngles(euler);
-  return part.AddComponent<platform::MeshRenderer>(shape, std::move(paint));
+  auto& renderer = scene_parts::Part(parent, name, shape, std::move(paint), position, scale, euler);
+  renderer.gameObject().tag = "OtherObject";
+  return renderer;
 }
 
 void BuildFloor(platform::GameObject& arena, const ArenaLook& look) {

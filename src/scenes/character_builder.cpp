@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "player/tablet.h"
 #include "scenes/procedural_art.h"
+#include "scenes/scene_parts.h"
 
 namespace {
 
@@ -31,32 +32,19 @@ constexpr float kTabletForce = 800;
 // Low enough to strike the small viruses, whose bodies reach 0.7 above the floor.
 constexpr float kMuzzleHeight = 0.5f;
 
-std::shared_ptr<platform::Material> Paint(Color color, Color glow = {0, 0, 0, 1}) {
-  auto material = std::make_shared<platform::Material>(color);
-  material->SetColor(platform::Material::kEmissionColor, glow);
-  return material;
-}
-
-platform::MeshRenderer& Shape(GameObject& parent, const std::string& name, MeshShape shape,
-                              std::shared_ptr<platform::Material> paint, Vector3 position, Vector3 scale,
-                              Vector3 euler = {0, 0, 0}) {
-  auto& part = parent.CreateChild(name);
-  part.transform().localPosition = position;
-  part.transform().localScale = scale;
-  part.transform().SetLocalEulerAngles(euler);
-  return part.AddComponent<platform::MeshRenderer>(shape, std::move(paint));
-}
+using scene_parts::Paint;
+using scene_parts::Part;
 
 // The spinning part: the pill itself in the chosen skin, and a ring of small pills orbiting
 // it so the spin shows whatever the skin.
 void BuildModel(Player& character, GameObject& root) {
   auto& model = root.CreateChild("Character");
   character.character = &model;
-  character.playerMaterial = Paint({1, 1, 1, 1}, {0.18f, 0.18f, 0.18f, 1});
+  character.playerMaterial = Paint({1, 1, 1, 1}, 0.18f);
   character.playerSkin = art::PlayerSkins();
   character.playerMaterial->SetMainTexture(character.playerSkin.front());
 
-  auto& body = Shape(model, "Pill", MeshShape::Capsule, character.playerMaterial, {0, 1.0f, 0}, {0.8f, 0.62f, 0.8f})
+  auto& body = Part(model, "Pill", MeshShape::Capsule, character.playerMaterial, {0, 1.0f, 0}, {0.8f, 0.62f, 0.8f})
                    .gameObject();
   // A gentle bob while the game runs; the controller plays and stops it with the game.
   auto& bob = body.AddComponent<platform::Animation>();
@@ -66,12 +54,12 @@ void BuildModel(Player& character, GameObject& root) {
                          {{0, {0.8f, 0.62f, 0.8f}}, {0.4f, {0.77f, 0.66f, 0.77f}}, {0.8f, {0.8f, 0.62f, 0.8f}}}}}});
   bob.defaultClip = "Bob";
 
-  auto orbit = Paint({1.0f, 0.92f, 0.55f, 1}, {0.35f, 0.3f, 0.1f, 1});
+  auto orbit = Paint({1.0f, 0.92f, 0.55f, 1}, 0.33f);
   constexpr int kOrbitPills = 3;
   for (int i = 0; i < kOrbitPills; ++i) {
     float angle = glm::radians(120.0f * static_cast<float>(i));
     Vector3 at{std::cos(angle) * 0.78f, 1.2f, std::sin(angle) * 0.78f};
-    Shape(model, "Orbit Pill", MeshShape::Capsule, orbit, at, {0.15f, 0.12f, 0.15f}, {90, -120.0f * static_cast<float>(i), 0})
+    Part(model, "Orbit Pill", MeshShape::Capsule, orbit, at, {0.15f, 0.12f, 0.15f}, {90, -120.0f * static_cast<float>(i), 0})
         .castShadow = false;
   }
 }
@@ -79,13 +67,13 @@ void BuildModel(Player& character, GameObject& root) {
 // The part that turns with the aim: a round base and a nozzle that shows where it fires.
 void BuildTurret(GameObject& root) {
   auto steel = Paint({0.82f, 0.86f, 0.94f, 1});
-  Shape(root, "Base", MeshShape::Cylinder, steel, {0, 0.08f, 0}, {1.3f, 0.08f, 1.3f});
-  auto accent = Paint({0.2f, 0.85f, 0.7f, 1}, {0.05f, 0.3f, 0.25f, 1});
-  Shape(root, "Nozzle", MeshShape::Cylinder, accent, {0, kMuzzleHeight, -0.6f}, {0.26f, 0.22f, 0.26f}, {90, 0, 0});
+  Part(root, "Base", MeshShape::Cylinder, steel, {0, 0.08f, 0}, {1.3f, 0.08f, 1.3f});
+  auto accent = Paint({0.2f, 0.85f, 0.7f, 1}, 0.3f);
+  Part(root, "Nozzle", MeshShape::Cylinder, accent, {0, kMuzzleHeight, -0.6f}, {0.26f, 0.22f, 0.26f}, {90, 0, 0});
   // The double shot's barrel, beside the main one.
-  Shape(root, "Second Nozzle", MeshShape::Cylinder, accent, {-0.42f, kMuzzleHeight, -0.5f}, {0.14f, 0.16f, 0.14f},
+  Part(root, "Second Nozzle", MeshShape::Cylinder, accent, {-0.42f, kMuzzleHeight, -0.5f}, {0.14f, 0.16f, 0.14f},
         {90, 0, 0});
-  Shape(root, "Rim", MeshShape::Cylinder, steel, {0, 0.2f, 0}, {1.45f, 0.04f, 1.45f});
+  Part(root, "Rim", MeshShape::Cylinder, steel, {0, 0.2f, 0}, {1.45f, 0.04f, 1.45f});
 }
 
 GameObject& BuildTablet(platform::Scene& scene, const Tuning& tuning) {
@@ -99,7 +87,7 @@ GameObject& BuildTablet(platform::Scene& scene, const Tuning& tuning) {
   auto& trail = tablet.CreateChild("Glow").AddComponent<platform::TrailRenderer>();
   trail.time = 0.22f;
   trail.width = 0.16f;
-  Shape(tablet, "Tablet Pill", MeshShape::Capsule, Paint({1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}), {0, 0, 0},
+  Part(tablet, "Tablet Pill", MeshShape::Capsule, Paint({1, 1, 1, 1}, 0.5f), {0, 0, 0},
         {0.16f, 0.14f, 0.16f}, {90, 0, 0})
       .castShadow = false;
   auto& splash = scene.CreateTemplate("Tablet Splash");

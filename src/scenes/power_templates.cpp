@@ -28,6 +28,7 @@
 #include "powers/thund_power.h"
 #include "powers/toxic_power.h"
 #include "scenes/power_icons.h"
+#include "scenes/scene_parts.h"
 #include "scenes/ui_kit.h"
 #include "ui/power_timer.h"
 #include "viruses/toxic_throw.h"
@@ -67,20 +68,11 @@ constexpr Color kHealthPink{1.0f, 0.32f, 0.45f, 1};
 
 Color Scaled(Color c, float by, float alpha = 1) { return {c.r * by, c.g * by, c.b * by, alpha}; }
 
-std::shared_ptr<platform::Material> Paint(Color color, float glow = 0.3f) {
-  auto material = std::make_shared<platform::Material>(color);
-  material->SetColor(platform::Material::kEmissionColor, Scaled(color, glow));
-  return material;
-}
+using scene_parts::Paint;
 
 GameObject& Part(GameObject& parent, const std::string& name, MeshShape shape, std::shared_ptr<platform::Material> paint,
                  Vector3 position, Vector3 scale, Vector3 euler = {0, 0, 0}) {
-  auto& part = parent.CreateChild(name);
-  part.transform().localPosition = position;
-  part.transform().localScale = scale;
-  part.transform().SetLocalEulerAngles(euler);
-  part.AddComponent<platform::MeshRenderer>(shape, std::move(paint));
-  return part;
+  return scene_parts::Part(parent, name, shape, std::move(paint), position, scale, euler).gameObject();
 }
 
 GameObject& GlowPart(GameObject& parent, const std::string& name, MeshShape shape, Color color, Vector3 position,
@@ -126,8 +118,8 @@ void ThunderModel(GameObject& model) {
 
 void BombModel(GameObject& model) {
   Part(model, "Shell", MeshShape::Sphere, Paint({0.16f, 0.17f, 0.22f, 1}, 0.1f), {0, -0.04f, 0}, {0.62f, 0.62f, 0.62f});
-  Part(model, "Cap", MeshShape::Cylinder, Paint({0.5f, 0.52f, 0.58f, 1}), {0, 0.28f, 0}, {0.2f, 0.05f, 0.2f});
-  Part(model, "Fuse", MeshShape::Cylinder, Paint({0.85f, 0.75f, 0.55f, 1}), {0.05f, 0.38f, 0}, {0.04f, 0.08f, 0.04f},
+  Part(model, "Cap", MeshShape::Cylinder, Paint({0.5f, 0.52f, 0.58f, 1}, 0.3f), {0, 0.28f, 0}, {0.2f, 0.05f, 0.2f});
+  Part(model, "Fuse", MeshShape::Cylinder, Paint({0.85f, 0.75f, 0.55f, 1}, 0.3f), {0.05f, 0.38f, 0}, {0.04f, 0.08f, 0.04f},
        {0, 0, -20});
   GlowPart(model, "Spark", MeshShape::Sphere, kBombOrange, {0.09f, 0.48f, 0}, {0.11f, 0.11f, 0.11f});
 }
@@ -152,13 +144,13 @@ void SpeedSlowModel(GameObject& model) {
   Part(model, "Upper Glass", MeshShape::Cone, glass, {0, 0.34f, 0}, {0.42f, 0.34f, 0.42f}, {180, 0, 0});
   Part(model, "Lower Glass", MeshShape::Cone, glass, {0, -0.34f, 0}, {0.42f, 0.34f, 0.42f});
   GlowPart(model, "Sand", MeshShape::Cone, {1.0f, 0.85f, 0.45f, 1}, {0, -0.32f, 0}, {0.26f, 0.18f, 0.26f});
-  auto frame = Paint({0.55f, 0.4f, 0.3f, 1});
+  auto frame = Paint({0.55f, 0.4f, 0.3f, 1}, 0.3f);
   Part(model, "Top", MeshShape::Cylinder, frame, {0, 0.37f, 0}, {0.5f, 0.03f, 0.5f});
   Part(model, "Bottom", MeshShape::Cylinder, frame, {0, -0.37f, 0}, {0.5f, 0.03f, 0.5f});
 }
 
 void ShieldModel(GameObject& model) {
-  Part(model, "Rim", MeshShape::Cylinder, Paint({0.85f, 0.9f, 0.95f, 1}), {0, 0, 0}, {0.72f, 0.04f, 0.72f},
+  Part(model, "Rim", MeshShape::Cylinder, Paint({0.85f, 0.9f, 0.95f, 1}, 0.3f), {0, 0, 0}, {0.72f, 0.04f, 0.72f},
        {90, 0, 0});
   Part(model, "Face", MeshShape::Cylinder, Paint(kShieldCyan, 0.7f), {0, 0, 0.01f}, {0.6f, 0.05f, 0.6f}, {90, 0, 0});
   GlowPart(model, "Boss", MeshShape::Sphere, {0.8f, 1.0f, 0.98f, 1}, {0, 0, 0.04f}, {0.2f, 0.2f, 0.1f});

@@ -14,6 +14,7 @@
 #include "platform/scene.h"
 #include "platform/sphere_collider.h"
 #include "platform/ui.h"
+#include "scenes/scene_parts.h"
 #include "viruses/enemy.h"
 #include "viruses/generate_virus.h"
 #include "viruses/world_canvas.h"
@@ -73,21 +74,12 @@ VirusSizes TunedSizes(const Tuning& tuning) {
 
 Color Darker(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
 
-std::shared_ptr<platform::Material> Paint(Color color, float glow) {
-  auto material = std::make_shared<platform::Material>(color);
-  material->SetColor(platform::Material::kEmissionColor, Darker(color, glow));
-  return material;
-}
+using scene_parts::Paint;
 
+// A virus's parts scale evenly.
 platform::MeshRenderer& Part(GameObject& parent, const std::string& name, std::shared_ptr<platform::Mesh> mesh,
                              std::shared_ptr<platform::Material> paint, Vector3 position, float scale) {
-  auto& part = parent.CreateChild(name);
-  part.transform().localPosition = position;
-  part.transform().localScale = {scale, scale, scale};
-  auto& renderer = part.AddComponent<platform::MeshRenderer>();
-  renderer.mesh = std::move(mesh);
-  renderer.material = std::move(paint);
-  return renderer;
+  return scene_parts::Part(parent, name, std::move(mesh), std::move(paint), position, {scale, scale, scale});
 }
 
 void BuildBody(GameObject& virus, const VirusLook& look, float radius) {
