@@ -31,6 +31,7 @@
 #include "ui/ads_panel.h"
 #include "ui/game_win_panel.h"
 #include "ui/level_fill_bar_panel.h"
+#include "ui/main_panel.h"
 #include "scratch_store.h"
 #include "shipped_data.h"
 
@@ -63,10 +64,15 @@ std::vector<double> ClearAndPresentFrames(platform::GlOffscreenContext& context,
   return times;
 }
 
-// The heads-up display up, nothing over it, game time running.
+// A game under way: the menu gone, the heads-up display up with nothing over it, game time
+// running. (A freshly loaded main scene shows both menu and display until its first frame.)
 bool Playing() {
   const ScriptManger* registry = ScriptManger::instance.Get();
-  if (registry == nullptr || !registry->levelFillBarPanel || !registry->adsPanel || !registry->gameWinPanel) return false;
+  if (registry == nullptr || !registry->levelFillBarPanel || !registry->adsPanel || !registry->gameWinPanel ||
+      !registry->mainPanel)
+    return false;
+  const platform::Canvas* menu = registry->mainPanel->mainCanvas.Get();
+  if (menu != nullptr && menu->enabled()) return false;
   const platform::Canvas* hud = registry->levelFillBarPanel->levelFillBarCanvas.Get();
   const platform::Canvas* offer = registry->adsPanel->adsCanvas.Get();
   const platform::Canvas* passed = registry->gameWinPanel->gameWinCanvas.Get();
