@@ -1,7 +1,6 @@
 #include "flow/level_table_file.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -63,14 +62,13 @@ const FloatField kFloatFields[] = {
 constexpr const char* kVirusField = "virus";
 
 // A name from the file, in quotes and escaped: a line break in a key must not split the error line.
-std::string Quoted(const std::string& name) { return Json(name).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 class RecordReader {
  public:
   RecordReader(const Json& record, std::string where) : record_(record), where_(std::move(where)) {}
 
   [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
-    throw DataFileError(where_ + ": field " + Quoted(field) + ": " + problem);
+    throw DataFileError(where_ + ": field " + DataFile::Quoted(field) + ": " + problem);
   }
 
   const Json& Field(const char* name) const {
@@ -116,7 +114,7 @@ class RecordReader {
     for (const Json& entry : list) {
       if (!entry.is_string()) Fail(kVirusField, "must be a list of virus kinds");
       auto name = entry.get<std::string>();
-      if (std::find(kinds.begin(), kinds.end(), name) == kinds.end()) Fail(kVirusField, "unknown virus kind " + Quoted(name));
+      if (std::find(kinds.begin(), kinds.end(), name) == kinds.end()) Fail(kVirusField, "unknown virus kind " + DataFile::Quoted(name));
       names.push_back(std::move(name));
     }
     return names;
@@ -156,15 +154,7 @@ const std::vector<std::string>& LevelTableFile::VirusKinds() {
 }
 
 std::vector<LevelRecord> LevelTableFile::Parse(const std::string& text, const std::string& fileName) {
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    throw DataFileError(fileName + ": not valid JSON at byte " + std::to_string(error.byte));
-  } catch (const Json::out_of_range&) {
-    // The parser's own limit: a literal like 1e999 is valid JSON but no double holds it.
-    throw DataFileError(fileName + ": holds a number too large to read");
-  }
+  const Json document = DataFile::Parse(text, fileName);
   if (!document.is_array()) throw DataFileError(fileName + ": must be a list of level records");
   if (document.empty()) throw DataFileError(fileName + ": holds no levels");
   std::vector<LevelRecord> levels;
@@ -174,9 +164,5 @@ std::vector<LevelRecord> LevelTableFile::Parse(const std::string& text, const st
 }
 
 std::vector<LevelRecord> LevelTableFile::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataFileError(file.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  return Parse(DataFile::Read(file), file.string());
 }

@@ -3,16 +3,11 @@
 // types and values the game can use; the first problem stops the load with one line naming the
 // file, the record and the field.
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "flow/data_file.h"
 #include "flow/level_data.h"
-
-class DataFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 struct LevelRecord {
   Level_Data data;                      // `virus` is left empty: the scene resolves the names

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -92,7 +91,6 @@ const KnownField* FindField(const KnownSection& section, const std::string& name
 }
 
 // A name from the file, in quotes and escaped: a line break in a key must not split the error line.
-std::string Quoted(const std::string& name) { return Json(name).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 // Reads one field's value, failing with the line that names file, section and field.
 class FieldReader {
@@ -113,7 +111,7 @@ class FieldReader {
 
  private:
   [[noreturn]] void Fail(const std::string& problem) const {
-    throw DataFileError(where_ + ": field " + Quoted(field_.name) + ": " + problem);
+    throw DataFileError(where_ + ": field " + DataFile::Quoted(field_.name) + ": " + problem);
   }
 
   void Check(double value, Rule rule) const {
@@ -184,7 +182,7 @@ std::map<std::string, Tuning::Value> ReadSection(const Json& fields, const Known
   std::map<std::string, Tuning::Value> values;
   for (const auto& [name, value] : fields.items()) {
     const KnownField* field = FindField(known, name);
-    if (!field) throw DataFileError(where + ": field " + Quoted(name) + ": is not a field of " + known.name);
+    if (!field) throw DataFileError(where + ": field " + DataFile::Quoted(name) + ": is not a field of " + known.name);
     values.emplace(name, FieldReader(where, *field).Read(value));
   }
   return values;
@@ -193,19 +191,11 @@ std::map<std::string, Tuning::Value> ReadSection(const Json& fields, const Known
 }  // namespace
 
 Tuning Tuning::Parse(const std::string& text, const std::string& fileName) {
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    throw DataFileError(fileName + ": not valid JSON at byte " + std::to_string(error.byte));
-  } catch (const Json::out_of_range&) {
-    // The parser's own limit: a literal like 1e999 is valid JSON but no double holds it.
-    throw DataFileError(fileName + ": holds a number too large to read");
-  }
+  const Json document = DataFile::Parse(text, fileName);
   if (!document.is_object()) throw DataFileError(fileName + ": must be an object of tuning sections");
   Tuning tuning;
   for (const auto& [name, fields] : document.items()) {
-    const std::string where = fileName + ": section " + Quoted(name);
+    const std::string where = fileName + ": section " + DataFile::Quoted(name);
     const KnownSection* section = FindSection(name);
     if (!section) throw DataFileError(where + ": is not a tuning section");
     tuning.sections_.emplace(name, ReadSection(fields, *section, where));
@@ -214,11 +204,7 @@ Tuning Tuning::Parse(const std::string& text, const std::string& fileName) {
 }
 
 Tuning Tuning::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataFileError(file.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  return Parse(DataFile::Read(file), file.string());
 }
 
 void Tuning::Apply(const std::string& section, std::initializer_list<TuningField> fields) const {
