@@ -7,6 +7,7 @@
 
 #include "app/script_parser.h"
 #include "app/script_runner.h"
+#include "fixtures/script_run.h"
 #include "fixtures/game_scene.h"
 #include "platform/game_services.h"
 #include "platform/network.h"
@@ -29,19 +30,8 @@ class ScriptRunnerGameTest : public fixtures::GameSceneTest {
     platform::GameServices::SetLocalSignInFails(false);
   }
 
-  std::optional<script::Failure> Run(const std::string& text) {
-    auto parsed = script::ScriptParser::Parse(text);
-    if (auto* bad = std::get_if<script::Failure>(&parsed)) {
-      ADD_FAILURE() << "does not parse: " << bad->message;
-      return *bad;
-    }
-    return runner.Run(std::get<std::vector<script::Command>>(parsed));
-  }
-  std::string RunFails(const std::string& text) {
-    auto failure = Run(text);
-    EXPECT_TRUE(failure.has_value()) << text;
-    return failure ? failure->message : "";
-  }
+  std::optional<script::Failure> Run(const std::string& text) { return fixtures::RunScript(runner, text); }
+  std::string RunFails(const std::string& text) { return fixtures::RunScriptFails(runner, text); }
   // The dumps printed so far, one object a line.
   std::vector<json> Dumps() {
     std::vector<json> dumps;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/script_parser.h"
+#include "fixtures/script_run.h"
 #include "fixtures/engine_fixture.h"
 #include "fixtures/game_scene.h"
 #include "platform/behaviour.h"
@@ -63,19 +64,8 @@ class ScriptRunnerTest : public fixtures::EngineTest {
   }
 
   // Parses and runs `text`; the failure's line and message, or nothing.
-  std::optional<script::Failure> Run(const std::string& text) {
-    auto parsed = script::ScriptParser::Parse(text);
-    if (auto* bad = std::get_if<script::Failure>(&parsed)) {
-      ADD_FAILURE() << "does not parse: " << bad->message;
-      return *bad;
-    }
-    return runner.Run(std::get<std::vector<script::Command>>(parsed));
-  }
-  std::string RunFails(const std::string& text) {
-    auto failure = Run(text);
-    EXPECT_TRUE(failure.has_value()) << text;
-    return failure ? failure->message : "";
-  }
+  std::optional<script::Failure> Run(const std::string& text) { return fixtures::RunScript(runner, text); }
+  std::string RunFails(const std::string& text) { return fixtures::RunScriptFails(runner, text); }
 
   int Clicks(const std::string& name) {
     return static_cast<int>(platform::Log::Count(name + " clicked"));
