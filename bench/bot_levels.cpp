@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/bot.h"
-#include "flow/level_table_file.h"
-#include "flow/scene_names.h"
+#include "data/level_table_file.h"
+#include "data/scene_names.h"
 #include "platform/ads.h"
 #include "platform/asset_dir.h"
 #include "platform/audio.h"
@@ -29,8 +29,8 @@
 #include "platform/random.h"
 #include "scenes/scene_list.h"
 #include "scratch_store.h"
-#include "shipped_data.h"
 #include "services/config_values.h"
+#include "shipped_data.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/bot.h"
-#include "flow/scene_names.h"
+#include "data/scene_names.h"
 #include "flow/script_manger.h"
 #include "platform/desktop/gl_offscreen_context.h"
 #include "platform/desktop/gl_renderer.h"
@@ -28,12 +28,12 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "scenes/scene_list.h"
+#include "scratch_store.h"
+#include "shipped_data.h"
 #include "ui/ads_panel.h"
 #include "ui/game_win_panel.h"
 #include "ui/level_fill_bar_panel.h"
 #include "ui/main_panel.h"
-#include "scratch_store.h"
-#include "shipped_data.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "flow/level_table_file.h"
-#include "flow/tuning_file.h"
+#include "data/level_table_file.h"
+#include "data/tuning_file.h"
 #include "platform/asset_dir.h"
 
 struct ShippedData {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "flow/level_table_file.h"
+#include "data/level_table_file.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <variant>
 
 #include "app/script_button_finder.h"
+#include "data/number_text.h"
 #include "flow/game_controller.h"
-#include "flow/number_text.h"
 #include "flow/script_manger.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -19,8 +19,8 @@
 #include "ui/game_over_panel.h"
 #include "ui/game_win_panel.h"
 #include "ui/level_fill_bar_panel.h"
-#include "ui/rate_us_panel.h"
 #include "ui/main_panel.h"
+#include "ui/rate_us_panel.h"
 #include "viruses/enemy.h"
 
 namespace {

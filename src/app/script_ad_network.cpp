@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/ads.h"
-#include "services/scripted_rewarded_video.h"
+#include "services/scripted/scripted_rewarded_video.h"
 
 namespace script {
 

@@ -12,7 +12,7 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "services/config_values.h"
-#include "services/scripted_rewarded_video.h"
+#include "services/scripted/scripted_rewarded_video.h"
 
 namespace script {
 namespace {

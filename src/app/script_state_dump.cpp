@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "data/number_text.h"
 #include "flow/game_controller.h"
-#include "flow/number_text.h"
 #include "flow/script_manger.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"

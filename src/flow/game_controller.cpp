@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "flow/scene_names.h"
+#include "data/scene_names.h"
 #include "flow/script_manger.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

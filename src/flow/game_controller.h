@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "flow/level_data.h"
+#include "data/level_data.h"
 #include "platform/behaviour.h"
 #include "platform/event.h"
 #include "platform/game_object.h"

@@ -1,6 +1,6 @@
 #include "flow/loading.h"
 
-#include "flow/scene_names.h"
+#include "data/scene_names.h"
 #include "platform/scene.h"
 
 void Loading::OnStart() { StartRoutine(BootRoutine()); }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/audio.h"
-#include "platform/audio_synth.h"
 #include "platform/scene.h"
+#include "scenes/audio_synth.h"
 #include "scenes/procedural_art.h"
 #include "ui/audio_manger.h"
 #include "ui/background_audio.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "flow/tuning_file.h"
+#include "data/tuning_file.h"
 #include "platform/animation.h"
 #include "platform/capsule_collider.h"
 #include "platform/material.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "data/tuning_file.h"
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
-#include "flow/tuning_file.h"
 #include "platform/scene.h"
 #include "player/player.h"
 #include "powers/power_manager.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "flow/level_table_file.h"
+#include "data/level_table_file.h"
 
 class Tuning;
 namespace platform {

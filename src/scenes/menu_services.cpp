@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "flow/game_end_achievements.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 #include "scenes/ui_kit.h"
-#include "services/game_end_achievements.h"
 #include "services/leaderboard.h"
 #include "ui/main_panel.h"
 

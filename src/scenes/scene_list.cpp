@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/scene_names.h"
+#include "data/scene_names.h"
 #include "platform/scene.h"
 #include "scenes/arena_scene.h"
 #include "scenes/boot_scene.h"

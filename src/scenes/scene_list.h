@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "flow/level_table_file.h"
-#include "flow/tuning_file.h"
+#include "data/level_table_file.h"
+#include "data/tuning_file.h"
 
 namespace platform {
 class SceneManager;

@@ -1,6 +1,6 @@
 #include "scenes/stage_builder.h"
 
-#include "flow/tuning_file.h"
+#include "data/tuning_file.h"
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/scene.h"

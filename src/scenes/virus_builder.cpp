@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "data/level_table_file.h"
+#include "data/tuning_file.h"
 #include "flow/game_controller.h"
-#include "flow/level_table_file.h"
-#include "flow/tuning_file.h"
 #include "platform/animation.h"
 #include "platform/material.h"
 #include "platform/mesh_builder.h"

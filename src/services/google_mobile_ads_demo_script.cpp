@@ -5,7 +5,6 @@
 #include <string>
 
 #include "flow/game_controller.h"
-#include "flow/long_lived_service.h"
 #include "flow/script_manger.h"
 #include "platform/application.h"
 #include "platform/audio.h"
@@ -17,8 +16,9 @@
 #include "platform/time.h"
 #include "platform/url_opener.h"
 #include "services/config_values.h"
+#include "services/local/local_rewarded_video.h"
 #include "services/local_moment.h"
-#include "services/local_rewarded_video.h"
+#include "services/long_lived_service.h"
 #include "services/text_fields.h"
 #include "ui/main_panel.h"
 

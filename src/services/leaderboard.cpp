@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "flow/long_lived_service.h"
 #include "platform/game_services.h"
 #include "platform/network.h"
 #include "platform/prefs.h"
-#include "services/local_game_services.h"
+#include "services/local/local_game_services.h"
+#include "services/long_lived_service.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/game_over_panel.h"
 
-#include "flow/number_text.h"
+#include "data/number_text.h"
 #include "ui/panel_widgets.h"
 
 void GameOverPanel::OnCanvas() { PanelWidgets::Show(gameOverCanvas, true); }

@@ -1,6 +1,6 @@
 #include "ui/level_fill_bar_panel.h"
 
-#include "flow/number_text.h"
+#include "data/number_text.h"
 #include "flow/script_manger.h"
 #include "platform/time.h"
 #include "ui/panel_widgets.h"

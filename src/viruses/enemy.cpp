@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "data/number_text.h"
 #include "flow/game_controller.h"
-#include "flow/number_text.h"
 #include "flow/script_manger.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
+#include "data/level_table_file.h"
+#include "data/scene_names.h"
+#include "data/tuning_file.h"
 #include "flow/game_controller.h"
-#include "flow/level_table_file.h"
-#include "flow/scene_names.h"
 #include "flow/script_manger.h"
-#include "flow/tuning_file.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"

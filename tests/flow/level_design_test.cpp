@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/level_data.h"
 #include "fixtures/main_scene_fixture.h"
 #include "flow/game_controller.h"
-#include "flow/level_data.h"
 #include "viruses/enemy.h"
 
 namespace {

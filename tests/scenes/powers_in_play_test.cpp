@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/level_table_file.h"
 #include "fixtures/main_scene_fixture.h"
-#include "flow/level_table_file.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "player/player.h"
@@ -17,9 +17,9 @@
 #include "powers/rocket_fire_power.h"
 #include "ui/ads_panel.h"
 #include "ui/game_win_panel.h"
-#include "ui/rate_us_panel.h"
 #include "ui/level_fill_bar_panel.h"
 #include "ui/power_timer.h"
+#include "ui/rate_us_panel.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/ads.h"
 #include "platform/log.h"
-#include "services/scripted_rewarded_video.h"
+#include "services/scripted/scripted_rewarded_video.h"
 
 namespace {
 

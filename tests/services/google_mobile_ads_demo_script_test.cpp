@@ -18,7 +18,7 @@
 #include "platform/time.h"
 #include "services/config_values.h"
 #include "services/google_mobile_ads_demo_script.h"
-#include "services/scripted_rewarded_video.h"
+#include "services/scripted/scripted_rewarded_video.h"
 
 namespace {
 

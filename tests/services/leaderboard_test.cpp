@@ -5,12 +5,12 @@
 
 #include "fixtures/engine_fixture.h"
 #include "fixtures/game_scene.h"
+#include "fixtures/scripted_services.h"
 #include "platform/game_services.h"
 #include "platform/network.h"
 #include "platform/prefs.h"
 #include "services/leaderboard.h"
-#include "services/local_game_services.h"
-#include "fixtures/scripted_services.h"
+#include "services/local/local_game_services.h"
 
 namespace {
 

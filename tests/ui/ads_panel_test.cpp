@@ -9,7 +9,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
-#include "services/scripted_rewarded_video.h"
+#include "services/scripted/scripted_rewarded_video.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/number_text.h"
+#include "data/number_text.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "flow/level_table_file.h"
+#include "data/level_table_file.h"
 
 namespace {
 

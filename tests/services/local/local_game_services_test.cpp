@@ -8,11 +8,11 @@
 
 #include "fixtures/engine_fixture.h"
 #include "fixtures/game_scene.h"
+#include "fixtures/scripted_services.h"
 #include "platform/game_services.h"
 #include "platform/ui.h"
 #include "services/gpgs_ids.h"
-#include "services/local_game_services.h"
-#include "fixtures/scripted_services.h"
+#include "services/local/local_game_services.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "flow/number_text.h"
+#include "data/number_text.h"
 
 #include <array>
 #include <charconv>

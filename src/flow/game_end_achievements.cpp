@@ -1,4 +1,4 @@
-#include "services/game_end_achievements.h"
+#include "flow/game_end_achievements.h"
 
 #include "flow/game_controller.h"
 #include "services/leaderboard.h"

@@ -4,7 +4,7 @@
 
 #include "platform/ads.h"
 #include "platform/object.h"
-#include "services/rewarded_video_screen.h"
+#include "services/local/rewarded_video_screen.h"
 
 // The rewarded videos of builds without an ad network: the game's own full-screen stand-in.
 // A video is available once initialised, and again a few real seconds after each one closes.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/data_file.h"
-#include "flow/level_data.h"
+#include "data/data_file.h"
+#include "data/level_data.h"
 
 struct LevelRecord {
   Level_Data data;                      // `virus` is left empty: the scene resolves the names

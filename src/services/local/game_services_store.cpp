@@ -1,4 +1,4 @@
-#include "platform/game_services_store.h"
+#include "services/local/game_services_store.h"
 
 #include <sqlite3.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_services_store.h"
 #include "platform/log.h"
+#include "services/local/game_services_store.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "services/game_services_catalogue.h"
+#include "services/local/game_services_catalogue.h"
 
 #include <algorithm>
 #include <array>

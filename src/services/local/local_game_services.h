@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/game_services.h"
-#include "platform/game_services_store.h"
 #include "platform/object.h"
-#include "services/game_services_banner.h"
-#include "services/game_services_screen.h"
+#include "services/local/game_services_banner.h"
+#include "services/local/game_services_screen.h"
+#include "services/local/game_services_store.h"
 
 // The game services of builds without a provider: the game's own, for the one player of this
 // device. Signing in takes a moment (a banner says so) and fails while the platform's local

@@ -1,4 +1,4 @@
-#include "flow/data_file.h"
+#include "data/data_file.h"
 
 #include <fstream>
 #include <sstream>

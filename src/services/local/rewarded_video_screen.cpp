@@ -1,4 +1,4 @@
-#include "services/rewarded_video_screen.h"
+#include "services/local/rewarded_video_screen.h"
 
 #include <algorithm>
 #include <cmath>

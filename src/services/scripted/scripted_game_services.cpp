@@ -1,4 +1,4 @@
-#include "services/scripted_game_services.h"
+#include "services/scripted/scripted_game_services.h"
 
 #include <sstream>
 #include <utility>

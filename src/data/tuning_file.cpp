@@ -1,4 +1,4 @@
-#include "flow/tuning_file.h"
+#include "data/tuning_file.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "services/game_services_screen.h"
+#include "services/local/game_services_screen.h"
 
 #include <vector>
 

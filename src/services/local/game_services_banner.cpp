@@ -1,4 +1,4 @@
-#include "services/game_services_banner.h"
+#include "services/local/game_services_banner.h"
 
 #include <utility>
 

@@ -9,7 +9,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "services/ad_event_recorder.h"
-#include "services/local_rewarded_video.h"
+#include "services/local/local_rewarded_video.h"
 
 namespace {
 

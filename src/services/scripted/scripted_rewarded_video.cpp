@@ -1,4 +1,4 @@
-#include "services/scripted_rewarded_video.h"
+#include "services/scripted/scripted_rewarded_video.h"
 
 void ScriptedRewardedVideo::SetAvailable(bool available) {
   available_ = available;

@@ -1,12 +1,12 @@
-#include "services/local_game_services.h"
+#include "services/local/local_game_services.h"
 
 #include <utility>
 
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
-#include "services/game_services_catalogue.h"
-#include "services/game_services_pages.h"
+#include "services/local/game_services_catalogue.h"
+#include "services/local/game_services_pages.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <variant>
 #include <vector>
 
-#include "flow/level_table_file.h"
+#include "data/level_table_file.h"
 #include "platform/math.h"
 
 // One field of a behaviour as the scene builder hands it over: its name in the file and where

@@ -1,11 +1,11 @@
-#include "services/game_services_pages.h"
+#include "services/local/game_services_pages.h"
 
 #include <string>
 
 #include "platform/game_object.h"
-#include "platform/game_services_store.h"
 #include "platform/ui.h"
-#include "services/game_services_catalogue.h"
+#include "services/local/game_services_catalogue.h"
+#include "services/local/game_services_store.h"
 
 namespace {
 

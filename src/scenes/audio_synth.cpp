@@ -1,4 +1,4 @@
-#include "platform/audio_synth.h"
+#include "scenes/audio_synth.h"
 
 #include <algorithm>
 #include <array>

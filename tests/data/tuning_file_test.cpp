@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "flow/tuning_file.h"
+#include "data/tuning_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "flow/level_table_file.h"
+#include "data/level_table_file.h"
 
 #include <cmath>
 #include <limits>
