@@ -75,6 +75,14 @@ void GameController::OnCreate() {
   ScriptManger::instance->levelFillBarPanel->Level("Level " + std::to_string(currentLevel + 1));
 }
 
+void GameController::OnEnable() {
+  if (auto* ads = GoogleMobileAdsDemoScript::Instance.Get()) ads->RewardArrived.Add(this, &GameController::LestGo_AdsViewClick);
+}
+
+void GameController::OnDisable() {
+  if (auto* ads = GoogleMobileAdsDemoScript::Instance.Get()) ads->RewardArrived.Remove(this, &GameController::LestGo_AdsViewClick);
+}
+
 void GameController::OnStart() {
   ScriptManger::instance->mainPanel->HighScoreView();
   if (level_Datas.empty()) return;

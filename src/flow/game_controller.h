@@ -82,6 +82,9 @@ class GameController : public platform::Behaviour {
  private:
   void OnCreate() override;
   void OnStart() override;
+  // The ad service's reward reaches the controller while it is enabled.
+  void OnEnable() override;
+  void OnDisable() override;
 
   void SetData();
   void ShiftSpeeds();

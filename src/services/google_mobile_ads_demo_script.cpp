@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "flow/game_controller.h"
-#include "flow/script_manger.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -20,7 +18,6 @@
 #include "services/local_moment.h"
 #include "services/long_lived_service.h"
 #include "services/text_fields.h"
-#include "ui/main_panel.h"
 
 namespace {
 
@@ -117,9 +114,7 @@ platform::Routine GoogleMobileAdsDemoScript::GetTexture() {
   co_await platform::WaitUntilDone{request.get()};
   if (request->error().empty()) {
     marketingTexture = request->texture();
-    // Without a live menu the picture waits here; the menu opens it when it starts.
-    ScriptManger* registry = ScriptManger::instance.Get();
-    if (MainPanel* panel = registry != nullptr ? registry->mainPanel.Get() : nullptr) panel->OpenMarketing(marketingTexture);
+    MarketingPictureReady.Raise(marketingTexture);
   } else {
     platform::Log::Error("error:" + request->error());
   }
@@ -165,7 +160,7 @@ void GoogleMobileAdsDemoScript::RewardedVideoAdEndedEvent() { Say("I got Rewarde
 void GoogleMobileAdsDemoScript::RewardedVideoAdRewardedEvent(platform::AdPlacement placement) {
   Say("I got RewardedVideoAdRewardedEvent, amount = " + std::to_string(placement.rewardAmount) +
       " name = " + placement.rewardName);
-  if (GameController* controller = GameController::controller.Get()) controller->LestGo_AdsViewClick();
+  RewardArrived.Raise();
 }
 
 void GoogleMobileAdsDemoScript::RewardedVideoAdShowFailedEvent(platform::AdError error) {

@@ -5,14 +5,16 @@
 
 #include "platform/ads.h"
 #include "platform/behaviour.h"
+#include "platform/event.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/texture.h"
 
 // The ad service: starts the ad SDK, shows a rewarded video for the revive offer, pauses the game
-// around the video and hands the reward to the game controller. Also picks the arena, fetches
-// the cross-promotion feed and its picture once per run, and opens the store pages.
-// A long-lived service.
+// around the video and announces the reward. Also picks the arena, fetches the cross-promotion
+// feed and its picture once per run, announces the picture, and opens the store pages.
+// A long-lived service: it never calls the scene; the scene's behaviours subscribe to its two
+// events while they are enabled.
 class GoogleMobileAdsDemoScript : public platform::Behaviour {
  public:
   static inline platform::Handle<GoogleMobileAdsDemoScript> Instance;
@@ -27,6 +29,11 @@ class GoogleMobileAdsDemoScript : public platform::Behaviour {
   std::string applinkURL;
   std::string marketingAppName;  // kept with the feed, shown nowhere
   std::shared_ptr<platform::Texture> marketingTexture;  // none until a download succeeds
+
+  // A rewarded video paid out: one revive, whatever the amount.
+  platform::Event<> RewardArrived;
+  // The feed's picture has arrived; it stays in `marketingTexture` for a menu that starts later.
+  platform::Event<std::shared_ptr<platform::Texture>> MarketingPictureReady;
 
   // The scene-list position of the arena to load with the main scene: 2, 3 or 4, equally likely.
   int GetMap();

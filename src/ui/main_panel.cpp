@@ -32,6 +32,15 @@ std::string WithQuery(const std::string& address, const char* query) {
 
 }  // namespace
 
+void MainPanel::OnEnable() {
+  if (auto* ads = GoogleMobileAdsDemoScript::Instance.Get()) ads->MarketingPictureReady.Add(this, &MainPanel::OpenMarketing);
+}
+
+void MainPanel::OnDisable() {
+  if (auto* ads = GoogleMobileAdsDemoScript::Instance.Get()) ads->MarketingPictureReady.Remove(this, &MainPanel::OpenMarketing);
+}
+
+// A picture that arrived before the menu was there waits in the service.
 void MainPanel::OnStart() {
   GoogleMobileAdsDemoScript* ads = GoogleMobileAdsDemoScript::Instance.Get();
   if (ads != nullptr && platform::Prefs::GetInt(kMarketingKey) == 0) OpenMarketing(ads->marketingTexture);

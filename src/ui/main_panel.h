@@ -49,4 +49,7 @@ class MainPanel : public platform::Behaviour {
 
  private:
   void OnStart() override;
+  // The ad service's feed picture opens the banner while the menu is enabled.
+  void OnEnable() override;
+  void OnDisable() override;
 };
