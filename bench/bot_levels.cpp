@@ -18,6 +18,7 @@
 
 #include "app/bot.h"
 #include "data/level_table_file.h"
+#include "data/pref_keys.h"
 #include "data/scene_names.h"
 #include "platform/ads.h"
 #include "platform/asset_dir.h"
@@ -78,7 +79,7 @@ Attempt PlayOnce(const ShippedData& data, int levelIndex, uint64_t seed) {
   Attempt attempt;
   {
     ScratchStore store("bot-levels-" + std::to_string(seed));
-    platform::Prefs::SetInt("CurrentLevel", levelIndex);
+    platform::Prefs::SetInt(pref_keys::kCurrentLevel, levelIndex);
     platform::Random::Seed(seed);
     platform::Engine engine;
     RegisterGameScenes(engine.scenes(), data.levels, data.tuning);

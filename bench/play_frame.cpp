@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/bot.h"
+#include "data/pref_keys.h"
 #include "data/scene_names.h"
 #include "flow/script_manger.h"
 #include "platform/desktop/gl_offscreen_context.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   std::vector<double> playFrames;
   {
     ScratchStore store("play-frame");
-    platform::Prefs::SetInt("CurrentLevel", static_cast<int>(data->levels->size()) - 1);
+    platform::Prefs::SetInt(pref_keys::kCurrentLevel, static_cast<int>(data->levels->size()) - 1);
     platform::Random::Seed(1);
     platform::Engine engine;
     RegisterGameScenes(engine.scenes(), data->levels, data->tuning);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/pref_keys.h"
 #include "data/scene_names.h"
 #include "flow/script_manger.h"
 #include "platform/log.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr const char* kLevelKey = "CurrentLevel";
-constexpr const char* kReviveUsedKey = "AdsVideo";
 
 // A virus kind: its template and the record fields that carry its name. Small kinds keep the
 // damage their template was made with.
@@ -61,14 +60,14 @@ int32_t TruncatedShare(int32_t total, float share) {
 void GameController::OnCreate() {
   controller = this;
   platform::LoadSceneAdditive(GoogleMobileAdsDemoScript::Instance->GetMap());
-  if (setLevelBool) platform::Prefs::SetInt(kLevelKey, setLevelForTemp - 1);
-  currentLevel = platform::Prefs::GetInt(kLevelKey);
+  if (setLevelBool) platform::Prefs::SetInt(pref_keys::kCurrentLevel, setLevelForTemp - 1);
+  currentLevel = platform::Prefs::GetInt(pref_keys::kCurrentLevel);
   if (!level_Datas.empty()) {
     // A stored index without a record (an older, longer table; a hand-edited store) starts the
     // player from the first level again, and says so.
     if (currentLevel < 0 || currentLevel >= static_cast<int32_t>(level_Datas.size())) {
       platform::Log::Info("Stored level " + std::to_string(currentLevel + 1) + " is outside the level table; playing level 1");
-      platform::Prefs::SetInt(kLevelKey, 0);
+      platform::Prefs::SetInt(pref_keys::kCurrentLevel, 0);
       currentLevel = 0;
     }
   }
@@ -151,14 +150,14 @@ void GameController::LetsGo_GameStartClick() {
   LetsGo.Raise();
   ScriptManger::instance->mainPanel->lestStartGameBtn->interactable = false;
   playerScript->rotationOnOff = true;
-  platform::Prefs::SetInt(kReviveUsedKey, 0);
+  platform::Prefs::SetInt(pref_keys::kAdsVideo, 0);
 }
 
 void GameController::LestGo_AdsViewClick() {
   AdsPanel& offer = *ScriptManger::instance->adsPanel;
   // A reward after the countdown closed would revive the game behind the game-over panel.
   if (!offer.IsOfferOpen()) return;
-  platform::Prefs::SetInt(kReviveUsedKey, 1);
+  platform::Prefs::SetInt(pref_keys::kAdsVideo, 1);
   playerScript->rotationOnOff = true;
   offer.OffCanvas();
   offer.StopAll();
@@ -180,7 +179,7 @@ void GameController::Game_Over(bool win) {
     registry.gameWinPanel->OnCanvas();
     registry.mainPanel->HighScoreSet(playerScript->totalPoints);
     AudioManger::instance->Win_Audio();
-    platform::Prefs::SetInt(kReviveUsedKey, 0);
+    platform::Prefs::SetInt(pref_keys::kAdsVideo, 0);
     AdvanceStoredLevel();
     registry.rateUsPanel->OnCanvas();
   } else {
@@ -192,9 +191,9 @@ void GameController::Game_Over(bool win) {
 }
 
 void GameController::AdvanceStoredLevel() {
-  int32_t stored = platform::Prefs::GetInt(kLevelKey);
+  int32_t stored = platform::Prefs::GetInt(pref_keys::kCurrentLevel);
   int32_t lastButOne = static_cast<int32_t>(level_Datas.size()) - 2;
-  platform::Prefs::SetInt(kLevelKey, stored <= lastButOne ? stored + 1 : 0);
+  platform::Prefs::SetInt(pref_keys::kCurrentLevel, stored <= lastButOne ? stored + 1 : 0);
 }
 
 int GameController::LiveViruses() const { return ScriptManger::instance->generateVirus->counter; }

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
+#include "data/pref_keys.h"
 #include "platform/device.h"
-#include "platform/material.h"
 #include "platform/log.h"
+#include "platform/material.h"
 #include "platform/prefs.h"
 #include "player/player.h"
 #include "ui/audio_manger.h"
@@ -21,7 +22,7 @@ void ToggleSwitch(const char* key) { platform::Prefs::SetInt(key, platform::Pref
 // damaged store) must not index past the end.
 // A stored skin that is not in the list (a build with fewer skins) wears the first, and says so.
 int StoredSkin(int skinCount) {
-  const int stored = platform::Prefs::GetInt("PlayerSkin");
+  const int stored = platform::Prefs::GetInt(pref_keys::kPlayerSkin);
   if (stored >= 0 && stored < skinCount) return stored;
   platform::Log::Info("Stored skin " + std::to_string(stored) + " is not one of the " + std::to_string(skinCount) +
                       " skins; wearing the first");
@@ -35,18 +36,18 @@ int SkinCount(const Player* player) { return player != nullptr ? static_cast<int
 void ScriptManger::OnCreate() { instance = this; }
 
 void ScriptManger::Sound_On_Off() {
-  ToggleSwitch("Sound");
+  ToggleSwitch(pref_keys::kSound);
   if (AudioManger* effects = AudioManger::instance.Get()) effects->SoundImageSet();
   if (BackgroundAudio* music = BackgroundAudio::instance.Get()) music->Background_Audio();
 }
 
 void ScriptManger::Vibrate_On_Off() {
-  ToggleSwitch("Vibrate");
+  ToggleSwitch(pref_keys::kVibrate);
   if (AudioManger* effects = AudioManger::instance.Get()) effects->VibrateImageSet();
 }
 
 void ScriptManger::Vibrate_Device() {
-  if (platform::Prefs::GetInt("Vibrate") == 0) platform::Device::Vibrate();
+  if (platform::Prefs::GetInt(pref_keys::kVibrate) == 0) platform::Device::Vibrate();
 }
 
 void ScriptManger::PlayerSkinSet() {
@@ -62,7 +63,7 @@ void ScriptManger::PlayerSkinNext() {
   const int count = SkinCount(player.Get());
   if (count == 0) return;
   const int skin = StoredSkin(count);
-  platform::Prefs::SetInt("PlayerSkin", skin < count - 1 ? skin + 1 : 0);
+  platform::Prefs::SetInt(pref_keys::kPlayerSkin, skin < count - 1 ? skin + 1 : 0);
   PlayerSkinSet();
 }
 
@@ -70,6 +71,6 @@ void ScriptManger::PlayerSkinPrevious() {
   const int count = SkinCount(player.Get());
   if (count == 0) return;
   const int skin = StoredSkin(count);
-  platform::Prefs::SetInt("PlayerSkin", skin <= 0 ? count - 1 : skin - 1);
+  platform::Prefs::SetInt(pref_keys::kPlayerSkin, skin <= 0 ? count - 1 : skin - 1);
   PlayerSkinSet();
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "data/pref_keys.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr const char* kMarketingKey = "Marketing";
-constexpr const char* kDateTimeKey = "DateTime";
 // The release moment; the feed is fetched from three whole days after it.
 constexpr const char* kReleaseMoment = "07/02/2020 16:58:09";
 constexpr int64_t kDaysBeforeFeed = 3;
@@ -82,11 +81,11 @@ void GoogleMobileAdsDemoScript::OnStart() {
 }
 
 void GoogleMobileAdsDemoScript::StartMarketing() {
-  platform::Prefs::SetInt(kMarketingKey, 0);
+  platform::Prefs::SetInt(pref_keys::kMarketing, 0);
   const LocalMoment now = LocalMoment::Now();
   platform::Log::Info(now.ToText());
-  platform::Prefs::SetString(kDateTimeKey, kReleaseMoment);
-  std::optional<LocalMoment> release = LocalMoment::Parse(platform::Prefs::GetString(kDateTimeKey));
+  platform::Prefs::SetString(pref_keys::kDateTime, kReleaseMoment);
+  std::optional<LocalMoment> release = LocalMoment::Parse(platform::Prefs::GetString(pref_keys::kDateTime));
   if (release && now.WholeDaysSince(*release) >= kDaysBeforeFeed) StartRoutine(GetMarketingData());
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/pref_keys.h"
 #include "platform/game_services.h"
 #include "platform/network.h"
 #include "platform/prefs.h"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr float kLoginDelaySeconds = 0.5f;
 constexpr double kComplete = 100;
-constexpr const char* kHighScoreKey = "HighScore";
-constexpr const char* kHighKillKey = "HighKill";
 
 struct AchievementRow {
   GPGSIds::Id id;
@@ -23,18 +22,18 @@ struct AchievementRow {
 
 // In the order they are tested.
 constexpr std::array<AchievementRow, 12> kAchievements = {{
-    {Leaderboard::KillSmall100Virus, "SmallKill", 100},
-    {Leaderboard::KillSmall1000Virus, "SmallKill", 1000},
-    {Leaderboard::KillSmall5000Virus, "SmallKill", 5000},
-    {Leaderboard::KillSmall10000Virus, "SmallKill", 10000},
-    {Leaderboard::KillBig100Virus, "BigKill", 100},
-    {Leaderboard::KillBig500Virus, "BigKill", 500},
-    {Leaderboard::KillBig2000Virus, "BigKill", 2000},
-    {Leaderboard::KillConsequently50Virus, "ConsequentlyKill", 50},
-    {Leaderboard::KillConsequently100Virus, "ConsequentlyKill", 100},
-    {Leaderboard::KillConsequently200Virus, "ConsequentlyKill", 200},
-    {Leaderboard::KillConsequently500Virus, "ConsequentlyKill", 500},
-    {Leaderboard::VirusDictator50000Virus, "HighKill", 50000},
+    {Leaderboard::KillSmall100Virus, pref_keys::kSmallKill, 100},
+    {Leaderboard::KillSmall1000Virus, pref_keys::kSmallKill, 1000},
+    {Leaderboard::KillSmall5000Virus, pref_keys::kSmallKill, 5000},
+    {Leaderboard::KillSmall10000Virus, pref_keys::kSmallKill, 10000},
+    {Leaderboard::KillBig100Virus, pref_keys::kBigKill, 100},
+    {Leaderboard::KillBig500Virus, pref_keys::kBigKill, 500},
+    {Leaderboard::KillBig2000Virus, pref_keys::kBigKill, 2000},
+    {Leaderboard::KillConsequently50Virus, pref_keys::kConsequentlyKill, 50},
+    {Leaderboard::KillConsequently100Virus, pref_keys::kConsequentlyKill, 100},
+    {Leaderboard::KillConsequently200Virus, pref_keys::kConsequentlyKill, 200},
+    {Leaderboard::KillConsequently500Virus, pref_keys::kConsequentlyKill, 500},
+    {Leaderboard::VirusDictator50000Virus, pref_keys::kHighKill, 50000},
 }};
 
 // Report results are not acted on: a failed report goes again at the next chance anyway.
@@ -68,8 +67,8 @@ platform::Routine Leaderboard::GameCenterLogin() {
 }
 
 void Leaderboard::SubmitScore() {
-  platform::GameServices::ReportScore(platform::Prefs::GetInt(kHighScoreKey), LeaderboardScore.Value(), Ignore);
-  platform::GameServices::ReportScore(platform::Prefs::GetInt(kHighKillKey), LeaderboardKill.Value(), Ignore);
+  platform::GameServices::ReportScore(platform::Prefs::GetInt(pref_keys::kHighScore), LeaderboardScore.Value(), Ignore);
+  platform::GameServices::ReportScore(platform::Prefs::GetInt(pref_keys::kHighKill), LeaderboardKill.Value(), Ignore);
 }
 
 void Leaderboard::UnlockAchievements() {

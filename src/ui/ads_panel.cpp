@@ -1,5 +1,6 @@
 #include "ui/ads_panel.h"
 
+#include "data/pref_keys.h"
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
 #include "platform/prefs.h"
@@ -12,11 +13,10 @@
 #include "ui/panel_widgets.h"
 
 namespace {
-constexpr const char* kReviveUsedKey = "AdsVideo";
 }
 
 void AdsPanel::OnCanvas() {
-  if (platform::Prefs::GetInt(kReviveUsedKey) != 0) {
+  if (platform::Prefs::GetInt(pref_keys::kAdsVideo) != 0) {
     CloseToGameOver();
     return;
   }

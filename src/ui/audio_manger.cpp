@@ -1,5 +1,6 @@
 #include "ui/audio_manger.h"
 
+#include "data/pref_keys.h"
 #include "flow/script_manger.h"
 #include "platform/prefs.h"
 #include "ui/main_panel.h"
@@ -10,7 +11,7 @@ namespace {
 void SoundOperation(const platform::Handle<platform::AudioSource>& source) {
   platform::AudioSource* audio = source.Get();
   if (audio == nullptr) return;
-  if (platform::Prefs::GetInt("Sound") != 0) {
+  if (platform::Prefs::GetInt(pref_keys::kSound) != 0) {
     audio->Stop();
   } else {
     audio->Play();
@@ -36,11 +37,11 @@ void AudioManger::OnStart() {
 }
 
 void AudioManger::SoundImageSet() {
-  if (MainPanel* menu = Menu()) ShowSwitchIcon(menu->soundImage, soundImage, "Sound");
+  if (MainPanel* menu = Menu()) ShowSwitchIcon(menu->soundImage, soundImage, pref_keys::kSound);
 }
 
 void AudioManger::VibrateImageSet() {
-  if (MainPanel* menu = Menu()) ShowSwitchIcon(menu->vibrateImage, vibrateImage, "Vibrate");
+  if (MainPanel* menu = Menu()) ShowSwitchIcon(menu->vibrateImage, vibrateImage, pref_keys::kVibrate);
 }
 
 void AudioManger::Kill_Audio() { SoundOperation(killAudio); }

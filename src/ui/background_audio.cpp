@@ -1,12 +1,13 @@
 #include "ui/background_audio.h"
 
+#include "data/pref_keys.h"
 #include "platform/prefs.h"
 #include "services/long_lived_service.h"
 
 void BackgroundAudio::OnCreate() { ClaimLongLivedInstance(*this, instance); }
 
 void BackgroundAudio::Background_Audio() {
-  const bool muted = platform::Prefs::GetInt("Sound") != 0;
+  const bool muted = platform::Prefs::GetInt(pref_keys::kSound) != 0;
   for (const auto& track : {backgroundAudio, backgroundAir}) {
     platform::AudioSource* source = track.Get();
     if (source == nullptr) continue;

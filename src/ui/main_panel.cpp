@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "data/pref_keys.h"
 #include "platform/android_bridge.h"
 #include "platform/prefs.h"
 #include "platform/url_opener.h"
@@ -12,8 +13,6 @@
 #include "ui/panel_widgets.h"
 
 namespace {
-constexpr const char* kHighScoreKey = "HighScore";
-constexpr const char* kMarketingKey = "Marketing";
 constexpr const char* kMarketingOpenClip = "MarketingOpen";
 constexpr const char* kMarketingCloseClip = "MarketingClose";
 constexpr const char* kFacebookPackage = "com.facebook.katana";
@@ -43,7 +42,7 @@ void MainPanel::OnDisable() {
 // A picture that arrived before the menu was there waits in the service.
 void MainPanel::OnStart() {
   GoogleMobileAdsDemoScript* ads = GoogleMobileAdsDemoScript::Instance.Get();
-  if (ads != nullptr && platform::Prefs::GetInt(kMarketingKey) == 0) OpenMarketing(ads->marketingTexture);
+  if (ads != nullptr && platform::Prefs::GetInt(pref_keys::kMarketing) == 0) OpenMarketing(ads->marketingTexture);
   if (moreGamesObj) moreGamesObj->SetActive(true);
 }
 
@@ -52,19 +51,19 @@ void MainPanel::OnCanvas() { PanelWidgets::Show(mainCanvas, true); }
 void MainPanel::OffCanvas() { PanelWidgets::Show(mainCanvas, false); }
 
 void MainPanel::HighScoreView() {
-  PanelWidgets::SetText(highScoreText, std::to_string(platform::Prefs::GetInt(kHighScoreKey)));
+  PanelWidgets::SetText(highScoreText, std::to_string(platform::Prefs::GetInt(pref_keys::kHighScore)));
 }
 
 void MainPanel::HighScoreSet(float score) {
-  if (score > static_cast<float>(platform::Prefs::GetInt(kHighScoreKey)))
-    platform::Prefs::SetInt(kHighScoreKey, static_cast<int32_t>(score));
+  if (score > static_cast<float>(platform::Prefs::GetInt(pref_keys::kHighScore)))
+    platform::Prefs::SetInt(pref_keys::kHighScore, static_cast<int32_t>(score));
 }
 
 void MainPanel::OpenMarketing(std::shared_ptr<platform::Texture> texture) {
   if (!texture) return;
   if (marketingImage) marketingImage->texture = std::move(texture);
   PlayClip(marketingAnimation, kMarketingOpenClip);
-  platform::Prefs::SetInt(kMarketingKey, 1);
+  platform::Prefs::SetInt(pref_keys::kMarketing, 1);
 }
 
 void MainPanel::MarketingClick() {

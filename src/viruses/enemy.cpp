@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/number_text.h"
+#include "data/pref_keys.h"
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
 #include "platform/log.h"
@@ -139,7 +140,7 @@ void Enemy::PlayerTouch() {
   isFollow = false;
   isBack = false;
   if (lifeLeft > 0 || !player->oneTime) return;
-  platform::Prefs::SetInt("ConsequentlyKill", 0);
+  platform::Prefs::SetInt(pref_keys::kConsequentlyKill, 0);
   isFollow = false;
   isBack = true;
   player->oneTime = false;
@@ -199,9 +200,9 @@ platform::Handle<platform::GameObject> Enemy::Enemy_Destroy_Particale() {
 }
 
 void Enemy::OnDestroy() {
-  CountUp(enemyTypes == "Small" ? "SmallKill" : "BigKill");
-  CountUp("ConsequentlyKill");
-  CountUp("HighKill");
+  CountUp(enemyTypes == "Small" ? pref_keys::kSmallKill : pref_keys::kBigKill);
+  CountUp(pref_keys::kConsequentlyKill);
+  CountUp(pref_keys::kHighKill);
   // Its rocket has nothing left to strike and removes itself.
   if (auto* rocket = rocketFirePower.Get()) rocket->enemyActive = false;
   if (auto* spawner = Registered(&ScriptManger::generateVirus)) {
