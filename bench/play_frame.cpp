@@ -68,7 +68,7 @@ std::vector<double> ClearAndPresentFrames(platform::GlOffscreenContext& context,
 // A game under way: the menu gone, the heads-up display up with nothing over it, game time
 // running. (A freshly loaded main scene shows both menu and display until its first frame.)
 bool Playing() {
-  const ScriptManger* registry = ScriptManger::instance.Get();
+  const ScriptManger* registry = ScriptManger::Find();
   if (registry == nullptr || !registry->levelFillBarPanel || !registry->adsPanel || !registry->gameWinPanel ||
       !registry->mainPanel)
     return false;

@@ -52,7 +52,7 @@ void Bot::BeforeFrame() {
 }
 
 void Bot::Decide() {
-  ScriptManger* registry = ScriptManger::instance.Get();
+  ScriptManger* registry = ScriptManger::Find();
   if (registry == nullptr || !registry->mainPanel) return;
   if (Shown(registry->rateUsPanel->rateUsCanvas)) {
     Press("RateLaterButton");
@@ -77,7 +77,7 @@ void Bot::FinishGame(bool passed) {
   if (!gameStarted_) return;
   const double seconds = platform::Time::SinceStart() - *gameStarted_;
   gameStarted_.reset();
-  const GameController& controller = *ScriptManger::instance->gameController;
+  const GameController& controller = ScriptManger::Require(&ScriptManger::gameController);
   const std::string level = std::to_string(controller.currentLevel + 1);
   char duration[32];
   std::snprintf(duration, sizeof duration, "%.1f", seconds);
@@ -85,7 +85,7 @@ void Bot::FinishGame(bool passed) {
     platform::Log::Info("bot: level " + level + " passed in " + duration + " s");
   } else {
     platform::Log::Info("bot: level " + level + " lost with " +
-                        NumberText::General(ScriptManger::instance->player->totalPoints) + " points after " + duration +
+                        NumberText::General(ScriptManger::Require(&ScriptManger::player).totalPoints) + " points after " + duration +
                         " s");
   }
 }

@@ -23,7 +23,7 @@ Json ScriptStateDump::Capture(platform::Engine& engine) {
   state["frame"] = engine.clock().frameCount();
   state["time"] = Number(static_cast<float>(engine.clock().time()));
   state["scenes"] = Scenes(engine);
-  const GameController* controller = GameController::controller.Get();
+  const GameController* controller = ScriptManger::Find(&ScriptManger::gameController);
   state["level"] = controller != nullptr ? Json(controller->currentLevel) : Json();
   state.update(Character());
   state["timeScale"] = Number(engine.clock().timeScale());
@@ -46,7 +46,7 @@ Json ScriptStateDump::Scenes(platform::Engine& engine) {
 }
 
 Json ScriptStateDump::Character() {
-  const ScriptManger* registry = ScriptManger::instance.Get();
+  const ScriptManger* registry = ScriptManger::Find();
   const Player* player = registry != nullptr ? registry->player.Get() : nullptr;
   if (player == nullptr) return {{"score", nullptr}, {"life", nullptr}};
   return {{"score", Number(player->totalPoints)}, {"life", Number(player->playerLife)}};
@@ -72,7 +72,7 @@ Json ScriptStateDump::Viruses(platform::Engine& engine) {
 }
 
 Json ScriptStateDump::Powers() {
-  const ScriptManger* registry = ScriptManger::instance.Get();
+  const ScriptManger* registry = ScriptManger::Find();
   const PowerManager* powers = registry != nullptr ? registry->powerManager.Get() : nullptr;
   if (powers == nullptr) return nullptr;
   return {

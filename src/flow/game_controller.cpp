@@ -71,7 +71,7 @@ void GameController::OnCreate() {
       currentLevel = 0;
     }
   }
-  ScriptManger::instance->levelFillBarPanel->Level("Level " + std::to_string(currentLevel + 1));
+  ScriptManger::Require(&ScriptManger::levelFillBarPanel).Level("Level " + std::to_string(currentLevel + 1));
 }
 
 void GameController::OnEnable() {
@@ -83,7 +83,7 @@ void GameController::OnDisable() {
 }
 
 void GameController::OnStart() {
-  ScriptManger::instance->mainPanel->HighScoreView();
+  ScriptManger::Require(&ScriptManger::mainPanel).HighScoreView();
   if (level_Datas.empty()) return;
   currentLevelData = level_Datas[static_cast<std::size_t>(currentLevel)];
   SetData();
@@ -101,7 +101,7 @@ void GameController::SetData() {
     if (kind.damage != nullptr) (this->*kind.templ)->damageRate = record.*kind.damage;
 
   // The trigger scores are drawn in this order, so a seed gives the same level every time.
-  PowerManager& powers = *ScriptManger::instance->powerManager;
+  PowerManager& powers = ScriptManger::Require(&ScriptManger::powerManager);
   powers.maxScore = Max_Score(total);
   powers.thundRandomScore = Random_Score_For_Max_Min(total);
   powers.thundPowerHowManyTimes = record.thundPowerHowManyTimes;
@@ -123,7 +123,7 @@ void GameController::SetData() {
   powers.enemySpeedFastHowManyTimes = record.enemySpeedFastHowManyTimes;
   powers.concurrentEnemies = record.generateConcurrentEnemies;
 
-  GenerateVirus& spawner = *ScriptManger::instance->generateVirus;
+  GenerateVirus& spawner = ScriptManger::Require(&ScriptManger::generateVirus);
   spawner.generateTime = record.enemiesGenerateTime;
   spawner.concurrentEnemy = record.generateConcurrentEnemies;
 }
@@ -148,13 +148,13 @@ int32_t GameController::Point_Twenty_Per(int32_t totalPoint) {
 
 void GameController::LetsGo_GameStartClick() {
   LetsGo.Raise();
-  ScriptManger::instance->mainPanel->lestStartGameBtn->interactable = false;
+  ScriptManger::Require(&ScriptManger::mainPanel).lestStartGameBtn->interactable = false;
   playerScript->rotationOnOff = true;
   platform::Prefs::SetInt(pref_keys::kAdsVideo, 0);
 }
 
 void GameController::LestGo_AdsViewClick() {
-  AdsPanel& offer = *ScriptManger::instance->adsPanel;
+  AdsPanel& offer = ScriptManger::Require(&ScriptManger::adsPanel);
   // A reward after the countdown closed would revive the game behind the game-over panel.
   if (!offer.IsOfferOpen()) return;
   platform::Prefs::SetInt(pref_keys::kAdsVideo, 1);
@@ -164,11 +164,11 @@ void GameController::LestGo_AdsViewClick() {
   Replay_DestroyEnemy();
   LetsGo.Raise();
   playerScript->PlayerHelthReset();
-  ScriptManger::instance->powerManager->StopAllCoroutine();
+  ScriptManger::Require(&ScriptManger::powerManager).StopAllCoroutine();
 }
 
 void GameController::Game_Over(bool win) {
-  ScriptManger& registry = *ScriptManger::instance;
+  ScriptManger& registry = ScriptManger::Require();
   registry.powerManager->StopAllCoroutine();
   if (!Game_Over_OneTime) return;
   if (win) {
@@ -196,7 +196,7 @@ void GameController::AdvanceStoredLevel() {
   platform::Prefs::SetInt(pref_keys::kCurrentLevel, stored <= lastButOne ? stored + 1 : 0);
 }
 
-int GameController::LiveViruses() const { return ScriptManger::instance->generateVirus->counter; }
+int GameController::LiveViruses() const { return ScriptManger::Require(&ScriptManger::generateVirus).counter; }
 
 void GameController::Replay_DestroyEnemy() {
   if (LiveViruses() < 1) return;

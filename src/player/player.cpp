@@ -42,7 +42,7 @@ void Player::OnDisable() {
 }
 
 void Player::OnStart() {
-  LevelFillBarPanel& hud = *ScriptManger::instance->levelFillBarPanel;
+  LevelFillBarPanel& hud = ScriptManger::Require(&ScriptManger::levelFillBarPanel);
   hud.OffCanvas();
   PanelWidgets::SetFill(hud.levelFill, 0);
   PlayerHelthReset();
@@ -89,7 +89,7 @@ float Player::PlayerHealthDecrease(float damage) {
   if (!(playerLife > 0)) return playerLife;
   playerLife = std::max(playerLife - damage, 0.0f);
   ShowHealth();
-  ScriptManger::instance->powerManager->Player_Health_Power(playerLife);
+  ScriptManger::Require(&ScriptManger::powerManager).Player_Health_Power(playerLife);
   return playerLife;
 }
 
@@ -106,7 +106,7 @@ void Player::PlayerHelthReset() {
 }
 
 void Player::ShowHealth() {
-  LevelFillBarPanel& hud = *ScriptManger::instance->levelFillBarPanel;
+  LevelFillBarPanel& hud = ScriptManger::Require(&ScriptManger::levelFillBarPanel);
   PanelWidgets::SetFill(hud.playerHealthFill, playerLife / kFullLife);
   PanelWidgets::SetText(hud.playerHealthText, NumberText::General(playerLife) + "%");
 }
@@ -115,7 +115,7 @@ void Player::EnemiesKill(int32_t points, platform::Vector3 position) {
   totalPoints += static_cast<float>(points);
   Earn_Points_Ui(position, points);
   const auto score = static_cast<int32_t>(totalPoints);
-  PowerManager& powers = *ScriptManger::instance->powerManager;
+  PowerManager& powers = ScriptManger::Require(&ScriptManger::powerManager);
   powers.ThundPower(score);
   powers.BombPower(score);
   powers.SpeedSlow_Power(score);
@@ -128,11 +128,11 @@ void Player::EnemiesKill(int32_t points, platform::Vector3 position) {
 }
 
 void Player::Score_FillBarLevel_Update() {
-  LevelFillBarPanel& hud = *ScriptManger::instance->levelFillBarPanel;
+  LevelFillBarPanel& hud = ScriptManger::Require(&ScriptManger::levelFillBarPanel);
   // A level without a target is passed at once; show it full rather than divide by zero.
   PanelWidgets::SetFill(hud.levelFill, targetPoints > 0 ? totalPoints / static_cast<float>(targetPoints) : 1.0f);
   hud.Score(totalPoints);
-  if (totalPoints >= static_cast<float>(targetPoints)) ScriptManger::instance->gameController->Game_Over(true);
+  if (totalPoints >= static_cast<float>(targetPoints)) ScriptManger::Require(&ScriptManger::gameController).Game_Over(true);
 }
 
 void Player::Earn_Points_Ui(platform::Vector3 position, int32_t points) {
@@ -145,8 +145,8 @@ void Player::Earn_Points_Ui(platform::Vector3 position, int32_t points) {
 void Player::GameController_LetsGo() {
   if (m_Animation) m_Animation->Play();
   StartRoutine(ShootTabs());
-  ScriptManger::instance->mainPanel->OffCanvas();
-  ScriptManger::instance->levelFillBarPanel->OnCanvas();
+  ScriptManger::Require(&ScriptManger::mainPanel).OffCanvas();
+  ScriptManger::Require(&ScriptManger::levelFillBarPanel).OnCanvas();
 }
 
 void Player::GameController_Gameover() {
@@ -170,7 +170,7 @@ void Player::Shoot() {
   for (const auto* effect : {&tabParticalSpark, &tabParticalSmoke})
     if (*effect) platform::Destroy(platform::Instantiate(**effect, &tabParent->transform()), kMuzzleEffectSeconds);
   if (AudioManger::instance) AudioManger::instance->Gun_Audio();
-  if (ScriptManger::instance->powerManager->shootStart && tabParentSecond) LaunchTablet(*tabParentSecond, direction);
+  if (ScriptManger::Require(&ScriptManger::powerManager).shootStart && tabParentSecond) LaunchTablet(*tabParentSecond, direction);
 }
 
 void Player::LaunchTablet(platform::GameObject& muzzle, platform::Vector3 direction) {

@@ -37,7 +37,6 @@ constexpr PowerFlag kPowerFlags[] = {
     {"Rocket", &PowerManager::rocketPowerActive},
 };
 
-ScriptManger& Registry() { return *ScriptManger::instance; }
 
 void Discard(const platform::Handle<platform::GameObject>& object) {
   if (platform::GameObject* alive = object.Get()) platform::Destroy(*alive);
@@ -92,7 +91,7 @@ void PowerManager::Enemy_Speed_Fast_Power(int32_t points) {
   enemySpeedFastRandomScore = platform::Random::Range(points, maxScore);
   for (int draw = 0; draw < kSpeedUpDraws; ++draw) {
     randomEnemy = platform::Random::Range(1, concurrentEnemies + 1);
-    Registry().gameController->EnemySpeedIncrease(kSpeedUpFactor, randomEnemy);
+    ScriptManger::Require(&ScriptManger::gameController).EnemySpeedIncrease(kSpeedUpFactor, randomEnemy);
   }
   --enemySpeedFastHowManyTimes;
 }
@@ -164,7 +163,7 @@ void PowerManager::StopAllCoroutine() {
 void PowerManager::UndoRuns() {
   for (const auto& [key, run] : runs_) UndoRun(run);
   runs_.clear();
-  if (slowRuns_ > 0) Registry().player->force = forceBeforeSlow_;
+  if (slowRuns_ > 0) ScriptManger::Require(&ScriptManger::player).force = forceBeforeSlow_;
   slowRuns_ = 0;
   shootRuns_ = 0;
   thunderRuns_ = 0;
@@ -207,7 +206,7 @@ platform::Routine PowerManager::BadgeCountdown(int32_t timing, const char* power
 }
 
 platform::Handle<platform::GameObject> PowerManager::CreateBadge(const char* powerName) {
-  platform::GameObject& parent = *Registry().levelFillBarPanel->powerTimerParent;
+  platform::GameObject& parent = *ScriptManger::Require(&ScriptManger::levelFillBarPanel).powerTimerParent;
   platform::GameObject& badge = platform::Instantiate(*powerTimerPrefab, &parent.transform());
   PowerTimer* timer = badge.GetComponent<PowerTimer>();
   platform::Image* icon = timer != nullptr ? timer->iconImg.Get() : nullptr;
@@ -228,13 +227,13 @@ void PowerManager::ShowSeconds(const platform::Handle<platform::GameObject>& bad
   if (platform::TextLabel* label = timer->timerTxt.Get()) label->text = std::to_string(seconds);
 }
 
-void PowerManager::Speed_Slow() { StartRoutine(SpeedSlow_Timer(speedSlowPowerTimer, Registry().player->force)); }
+void PowerManager::Speed_Slow() { StartRoutine(SpeedSlow_Timer(speedSlowPowerTimer, ScriptManger::Require(&ScriptManger::player).force)); }
 
 platform::Routine PowerManager::SpeedSlow_Timer(int32_t timing, float playerSpeed) {
   return BadgeCountdown(timing, "SpeedSlow", {[this, playerSpeed](PowerRun&) { StartSlow(playerSpeed); },
                                  {},
                                  [this](const PowerRun&) {
-                                   Registry().player->force = forceBeforeSlow_;
+                                   ScriptManger::Require(&ScriptManger::player).force = forceBeforeSlow_;
                                    --slowRuns_;
                                    speedSlowPowerActive = false;
                                  }});
@@ -244,7 +243,7 @@ void PowerManager::StartSlow(float playerSpeed) {
   // A run that starts while another is still on finds the force already lowered; every one of
   // them gives back the force from before the first, so overlaps never leave it lowered.
   if (slowRuns_++ == 0) forceBeforeSlow_ = playerSpeed;
-  Registry().player->force /= kSlowDivisor;
+  ScriptManger::Require(&ScriptManger::player).force /= kSlowDivisor;
 }
 
 void PowerManager::Shield() { StartRoutine(Shield_Timer(shieldPowerTimer)); }
@@ -294,9 +293,9 @@ platform::Routine PowerManager::Toxic_Timer(int32_t timing) {
   // The thrower is fixed for the run, even if a later toxic run draws another.
   const int32_t thrower = random;
   return BadgeCountdown(timing, "Toxic", {[this](PowerRun& run) { toxicRunKey_ = run.key; },
-                                 [thrower] { Registry().gameController->EnemyToxic_To_Player_Start(thrower); },
+                                 [thrower] { ScriptManger::Require(&ScriptManger::gameController).EnemyToxic_To_Player_Start(thrower); },
                                  [this, thrower](const PowerRun&) {
-                                   Registry().gameController->EnemyToxic_To_Player_End(thrower);
+                                   ScriptManger::Require(&ScriptManger::gameController).EnemyToxic_To_Player_End(thrower);
                                    toxicPowerActive = false;
                                  }});
 }
@@ -308,7 +307,7 @@ void PowerManager::Player_Health() { StartRoutine(Player_Health_Timer(playerHPow
 platform::Routine PowerManager::Player_Health_Timer(int32_t timing) {
   return BadgeCountdown(timing, "PlayerHealthIncrease",
                         {[this](PowerRun& run) { run.effect = &platform::Instantiate(*healthPartical); },
-                                 [] { Registry().player->PlayerHealth_Increase(kHealPerSecond); },
+                                 [] { ScriptManger::Require(&ScriptManger::player).PlayerHealth_Increase(kHealPerSecond); },
                                  [this](const PowerRun& run) {
                                    Discard(run.effect);
                                    playerHPowerActive = false;
@@ -322,7 +321,7 @@ platform::Handle<platform::GameObject> PowerManager::Enemy_Coat_Create(platform:
 }
 
 void PowerManager::Thund_Create() {
-  Registry().gameController->ThundPowerCoatInstantiate();
+  ScriptManger::Require(&ScriptManger::gameController).ThundPowerCoatInstantiate();
   StartRoutine(Powers_Timer(thundPowerTimer));
 }
 
@@ -332,12 +331,12 @@ platform::Routine PowerManager::Powers_Timer(int32_t timing) {
                                           [this](const PowerRun&) {
                                             thundPowerActive = false;
                                             // An overlapping later run keeps the viruses frozen.
-                                            if (--thunderRuns_ == 0) Registry().gameController->ThundPowerCoatAllDestroy();
+                                            if (--thunderRuns_ == 0) ScriptManger::Require(&ScriptManger::gameController).ThundPowerCoatAllDestroy();
                                           }});
 }
 
 void PowerManager::Bomb_Blast() {
-  GameController& controller = *Registry().gameController;
+  GameController& controller = ScriptManger::Require(&ScriptManger::gameController);
   platform::Log::Info("Hellloo4444444444444444444444");
   controller.CollectThePointOfEnemy();
   platform::Log::Info("Hellloo5555555555555555555555");
@@ -349,7 +348,7 @@ void PowerManager::Bomb_Blast() {
 platform::Routine PowerManager::Bomb_Timer(int32_t timing) { return ClearAfter(timing, &PowerManager::bombPowerActive); }
 
 void PowerManager::Rocket() {
-  Registry().gameController->RocketFireToEnemy();
+  ScriptManger::Require(&ScriptManger::gameController).RocketFireToEnemy();
   StartRoutine(Rocket_Timer(rocketPowerTimer));
 }
 
@@ -362,7 +361,7 @@ platform::Handle<RocketFirePower> PowerManager::RocketFirePower_Ins() {
 }
 
 void PowerManager::RocketDestroy(float enemyPoints, platform::Transform& enemyPostion) {
-  Player& player = *Registry().player;
+  Player& player = ScriptManger::Require(&ScriptManger::player);
   player.Earn_Points_Ui(enemyPostion.position(), static_cast<int32_t>(enemyPoints));
   player.totalPoints += enemyPoints;
   player.Score_FillBarLevel_Update();

@@ -9,7 +9,7 @@ void PowerPickup::OnContact(const platform::Contact& contact) {
   if (contact.otherTag != "Finish") return;
   if (oneTimeActive) {
     oneTimeActive = false;
-    if (ScriptManger* registry = ScriptManger::instance.Get())
+    if (ScriptManger* registry = ScriptManger::Find())
       if (PowerManager* powers = registry->powerManager.Get()) startPower_(*powers, gameObject());
   }
   platform::Destroy(gameObject());

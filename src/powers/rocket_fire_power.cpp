@@ -67,7 +67,7 @@ void RocketFirePower::OnContact(const platform::Contact& contact) {
 }
 
 void RocketFirePower::Strike() {
-  if (PowerManager* powers = ScriptManger::instance ? ScriptManger::instance->powerManager.Get() : nullptr;
+  if (PowerManager* powers = ScriptManger::Find(&ScriptManger::powerManager);
       powers != nullptr && EnemyPostion)
     powers->RocketDestroy(point, EnemyPostion->transform());
   if (WorldCanvas* label = worldCanvas.Get()) platform::Destroy(label->gameObject());

@@ -1,6 +1,7 @@
 #include "scenes/end_panels_builder.h"
 
 #include "flow/game_controller.h"
+#include "flow/script_manger.h"
 #include "platform/animation.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -16,10 +17,10 @@ using ui_kit::Place;
 namespace palette = ui_kit::palette;
 
 void NextClick() {
-  if (GameController* controller = GameController::controller.Get()) controller->NextClick();
+  if (GameController* controller = ScriptManger::Find(&ScriptManger::gameController)) controller->NextClick();
 }
 void HomeClick() {
-  if (GameController* controller = GameController::controller.Get()) controller->HomeClick();
+  if (GameController* controller = ScriptManger::Find(&ScriptManger::gameController)) controller->HomeClick();
 }
 
 // A dimmed screen with a card in the middle; returns the card.

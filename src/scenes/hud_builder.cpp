@@ -1,6 +1,7 @@
 #include "scenes/hud_builder.h"
 
 #include "flow/game_controller.h"
+#include "flow/script_manger.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/procedural_art.h"
@@ -14,7 +15,7 @@ using ui_kit::Place;
 namespace palette = ui_kit::palette;
 
 void HomeClick() {
-  if (GameController* controller = GameController::controller.Get()) controller->HomeClick();
+  if (GameController* controller = ScriptManger::Find(&ScriptManger::gameController)) controller->HomeClick();
 }
 
 }  // namespace

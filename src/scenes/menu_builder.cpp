@@ -26,22 +26,22 @@ platform::Image& IconButton(platform::GameObject& parent, const std::string& nam
   return picture;
 }
 
-void Registry(void (ScriptManger::*operation)()) {
-  if (ScriptManger* registry = ScriptManger::instance.Get()) (registry->*operation)();
+void OnRegistry(void (ScriptManger::*operation)()) {
+  if (ScriptManger* registry = ScriptManger::Find()) (registry->*operation)();
 }
 
 void BuildSwitches(MainPanel& menu, platform::GameObject& root) {
   menu.soundImage = &IconButton(root, "SoundButton", {{0, 1}, {20, -20}, {kIconButton, kIconButton}}, palette::kSky,
-                                art::SoundIcon(true), [] { Registry(&ScriptManger::Sound_On_Off); });
+                                art::SoundIcon(true), [] { OnRegistry(&ScriptManger::Sound_On_Off); });
   menu.vibrateImage = &IconButton(root, "VibrateButton", {{1, 1}, {-20, -20}, {kIconButton, kIconButton}},
-                                  palette::kSky, art::VibrateIcon(true), [] { Registry(&ScriptManger::Vibrate_On_Off); });
+                                  palette::kSky, art::VibrateIcon(true), [] { OnRegistry(&ScriptManger::Vibrate_On_Off); });
 }
 
 void BuildSkinArrows(platform::GameObject& root) {
   IconButton(root, "SkinPreviousButton", {{0.5f, 0.5f}, {-150, -10}, {60, 60}}, palette::kTrack, art::ArrowIcon(false),
-             [] { Registry(&ScriptManger::PlayerSkinPrevious); });
+             [] { OnRegistry(&ScriptManger::PlayerSkinPrevious); });
   IconButton(root, "SkinNextButton", {{0.5f, 0.5f}, {150, -10}, {60, 60}}, palette::kTrack, art::ArrowIcon(true),
-             [] { Registry(&ScriptManger::PlayerSkinNext); });
+             [] { OnRegistry(&ScriptManger::PlayerSkinNext); });
   ui_kit::Label(root, "CHOOSE YOUR PILL", {{0.5f, 0.5f}, {0, -70}, {300, 30}}, 20, {1, 1, 1, 0.85f}, true);
 }
 
@@ -60,7 +60,7 @@ MainPanel& BuildMainMenu(platform::Scene& scene) {
   BuildSwitches(menu, root);
   BuildSkinArrows(root);
   auto& play = ui_kit::MakeButton(root, "PlayButton", "PLAY", {{0.5f, 0}, {0, 120}, {300, 96}}, palette::kMint, [] {
-    if (GameController* controller = GameController::controller.Get()) controller->LetsGo_GameStartClick();
+    if (GameController* controller = ScriptManger::Find(&ScriptManger::gameController)) controller->LetsGo_GameStartClick();
   });
   menu.lestStartGameBtn = &play;
   return menu;

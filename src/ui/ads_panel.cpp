@@ -55,7 +55,7 @@ platform::Routine AdsPanel::AdsTimer() {
 }
 
 void AdsPanel::CloseToGameOver() {
-  ScriptManger& registry = *ScriptManger::instance;
+  ScriptManger& registry = ScriptManger::Require();
   Player& player = *registry.player;
   registry.mainPanel->OffCanvas();
   registry.levelFillBarPanel->OffCanvas();

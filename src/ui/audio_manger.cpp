@@ -25,7 +25,7 @@ void ShowSwitchIcon(const platform::Handle<platform::Image>& icon,
 }
 
 MainPanel* Menu() {
-  ScriptManger* registry = ScriptManger::instance.Get();
+  ScriptManger* registry = ScriptManger::Find();
   return registry != nullptr ? registry->mainPanel.Get() : nullptr;
 }
 

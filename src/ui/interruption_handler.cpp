@@ -36,21 +36,21 @@ void InterruptionHandler::OnFrame() {
 
 // Playing: the display is up with nothing over it and game time runs.
 bool InterruptionHandler::Playing() {
-  const ScriptManger& r = *ScriptManger::instance;
+  const ScriptManger& r = ScriptManger::Require();
   return Shown(r.levelFillBarPanel->levelFillBarCanvas) && !Shown(r.adsPanel->adsCanvas) &&
          !Shown(r.gameOverPanel->gameOverCanvas) && !Shown(r.gameWinPanel->gameWinCanvas) &&
          !Shown(r.pausePanel->mainCanvas) && platform::Time::TimeScale() > 0;
 }
 
 void InterruptionHandler::ApplicationPaused(bool paused) {
-  if (paused && Playing()) ScriptManger::instance->levelFillBarPanel->TimeScale_Zero();
+  if (paused && Playing()) ScriptManger::Require(&ScriptManger::levelFillBarPanel).TimeScale_Zero();
 }
 
 // The topmost of the game's panels decides; the revive offer and the end panels ignore back,
 // their own buttons and countdown being the way on.
 void InterruptionHandler::Back() {
   if (SdkScreenOpen()) return;
-  ScriptManger& r = *ScriptManger::instance;
+  ScriptManger& r = ScriptManger::Require();
   if (Shown(r.rateUsPanel->rateUsCanvas)) {
     r.rateUsPanel->OffCanvas();
   } else if (Shown(r.adsPanel->adsCanvas) || Shown(r.gameOverPanel->gameOverCanvas) ||

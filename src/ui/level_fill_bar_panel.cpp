@@ -16,6 +16,6 @@ void LevelFillBarPanel::Score(float score) { PanelWidgets::SetText(scoreText, Nu
 
 void LevelFillBarPanel::TimeScale_Zero() {
   platform::Time::SetTimeScale(0);
-  ScriptManger::instance->pausePanel->OnCanvas();
+  ScriptManger::Require(&ScriptManger::pausePanel).OnCanvas();
   OffCanvas();
 }

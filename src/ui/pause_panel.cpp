@@ -12,5 +12,5 @@ void PausePanel::OffCanvas() { PanelWidgets::Show(mainCanvas, false); }
 void PausePanel::TimeScale_One() {
   platform::Time::SetTimeScale(1);
   OffCanvas();
-  ScriptManger::instance->levelFillBarPanel->OnCanvas();
+  ScriptManger::Require(&ScriptManger::levelFillBarPanel).OnCanvas();
 }

@@ -21,13 +21,6 @@
 
 namespace {
 
-// What the registry of the current main scene names in `field`; nullptr when either is gone.
-template <class T>
-T* Registered(platform::Handle<T> ScriptManger::*field) {
-  ScriptManger* registry = ScriptManger::instance.Get();
-  return registry != nullptr ? (registry->*field).Get() : nullptr;
-}
-
 constexpr float kRetreatSeconds = 0.2f;
 constexpr float kHitEffectSeconds = 2;
 constexpr float kBurstSeconds = 3;
@@ -75,7 +68,7 @@ void Enemy::OnStart() {
   if (auto* bar = image.Get()) bar->SetFillAmount(1);
   Kill_Status(0, damageRate);
   // Under the shared label parent the label no longer turns with the virus.
-  if (auto* spawner = Registered(&ScriptManger::generateVirus))
+  if (auto* spawner = ScriptManger::Find(&ScriptManger::generateVirus))
     if (auto* labels = spawner->parentCanvas.Get()) label->transform().SetParent(&labels->transform(), true);
 }
 
@@ -83,11 +76,11 @@ void Enemy::OnFrame() {
   const float deltaTime = platform::Time::DeltaTime();
   platform::Transform& own = transform();
   if (isFollow) {
-    if (auto* player = Registered(&ScriptManger::player))
+    if (auto* player = ScriptManger::Find(&ScriptManger::player))
       own.SetPosition(platform::math::MoveTowards(own.position(), player->transform().position(), speed * deltaTime));
   }
   if (!isBack) Retreat();
-  if (auto* spawner = Registered(&ScriptManger::generateVirus))
+  if (auto* spawner = ScriptManger::Find(&ScriptManger::generateVirus))
     if (auto* parent = spawner->parentVirus.Get()) own.LookAt(parent->transform().position());
 }
 
@@ -124,7 +117,7 @@ void Enemy::TabletStrike() {
     if (auto* where = hitParticalPostion.Get()) at = where->transform().position();
     platform::Destroy(platform::Instantiate(*effect, at, transform().rotation()), kHitEffectSeconds);
   }
-  auto* powers = Registered(&ScriptManger::powerManager);
+  auto* powers = ScriptManger::Find(&ScriptManger::powerManager);
   if (powers == nullptr || !powers->thundPowerActive) {
     isFollow = false;
     isBack = false;
@@ -133,8 +126,8 @@ void Enemy::TabletStrike() {
 }
 
 void Enemy::PlayerTouch() {
-  if (auto* registry = ScriptManger::instance.Get()) registry->Vibrate_Device();
-  Player* player = Registered(&ScriptManger::player);
+  if (auto* registry = ScriptManger::Find()) registry->Vibrate_Device();
+  Player* player = ScriptManger::Find(&ScriptManger::player);
   if (player == nullptr) return;
   const float lifeLeft = player->PlayerHealthDecrease(damageRateToPlayer);
   isFollow = false;
@@ -145,7 +138,7 @@ void Enemy::PlayerTouch() {
   isBack = true;
   player->oneTime = false;
   if (auto* audio = AudioManger::instance.Get()) audio->PlayerHeart_Audio();
-  if (auto* controller = Registered(&ScriptManger::gameController)) controller->Game_Over(false);
+  if (auto* controller = ScriptManger::Find(&ScriptManger::gameController)) controller->Game_Over(false);
 }
 
 void Enemy::DamageByPlayer(float damage) {
@@ -157,7 +150,7 @@ void Enemy::DamageByPlayer(float damage) {
   }
   if (auto* body = rigid.Get()) body->SetVelocity({0, 0, 0});
   if (life > 0) return;
-  if (auto* player = Registered(&ScriptManger::player)) player->EnemiesKill(points, transform().localPosition);
+  if (auto* player = ScriptManger::Find(&ScriptManger::player)) player->EnemiesKill(points, transform().localPosition);
   DestroyEnemy();
 }
 
@@ -168,7 +161,7 @@ void Enemy::Kill_Status(int32_t kills, float damges) {
 }
 
 void Enemy::EnemyPoints() {
-  Player* player = Registered(&ScriptManger::player);
+  Player* player = ScriptManger::Find(&ScriptManger::player);
   if (player == nullptr) return;
   platform::Log::Info("Hellloo7777777777777777777777777");
   player->Earn_Points_Ui(transform().position(), points);
@@ -186,7 +179,7 @@ void Enemy::DestroyEnemy() {
   platform::Handle<platform::GameObject> burst = Enemy_Destroy_Particale();
   if (auto* audio = AudioManger::instance.Get()) audio->Kill_Audio();
   if (auto* effect = burst.Get()) platform::Destroy(*effect, kBurstSeconds);
-  if (auto* spawner = Registered(&ScriptManger::generateVirus)) {
+  if (auto* spawner = ScriptManger::Find(&ScriptManger::generateVirus)) {
     auto& pool = spawner->enemyIndex;
     if (auto slot = std::find(pool.begin(), pool.end(), ownIndex); slot != pool.end()) pool.erase(slot);
   }
@@ -205,12 +198,12 @@ void Enemy::OnDestroy() {
   CountUp(pref_keys::kHighKill);
   // Its rocket has nothing left to strike and removes itself.
   if (auto* rocket = rocketFirePower.Get()) rocket->enemyActive = false;
-  if (auto* spawner = Registered(&ScriptManger::generateVirus)) {
+  if (auto* spawner = ScriptManger::Find(&ScriptManger::generateVirus)) {
     spawner->counter -= 1;
     spawner->enemyIndex.push_back(ownIndex);
   }
   if (ownIndex == tempRandom)
-    if (auto* powers = Registered(&ScriptManger::powerManager)) powers->EnemyDestroyAtStop_Cor();
+    if (auto* powers = ScriptManger::Find(&ScriptManger::powerManager)) powers->EnemyDestroyAtStop_Cor();
 }
 
 void Enemy::CountUp(const char* key) { platform::Prefs::SetInt(key, platform::Prefs::GetInt(key) + 1); }
@@ -222,7 +215,7 @@ void Enemy::GameController_Gameover() {
 }
 
 void Enemy::ThundPower() {
-  auto* powers = Registered(&ScriptManger::powerManager);
+  auto* powers = ScriptManger::Find(&ScriptManger::powerManager);
   if (powers == nullptr) return;
   // An overlapping second thunder finds the coat on: a second one would outlive the thaw.
   if (!thundPowerGO) thundPowerGO = powers->Enemy_Coat_Create(transform());
@@ -236,7 +229,7 @@ void Enemy::ThundDestroy() {
   if (auto* coat = thundPowerGO.Get()) platform::Destroy(*coat);
   if (auto* animation = enemyAnim.Get()) animation->Play();
   isFollow = true;
-  if (auto* powers = Registered(&ScriptManger::powerManager)) powers->thundPowerActive = false;
+  if (auto* powers = ScriptManger::Find(&ScriptManger::powerManager)) powers->thundPowerActive = false;
 }
 
 void Enemy::Toxic_End(int32_t random) {
@@ -252,8 +245,8 @@ void Enemy::Toxic_Start(int32_t random) {
   tempRandom = random;
   isFollow = false;
   isBack = true;
-  auto* powers = Registered(&ScriptManger::powerManager);
-  Player* player = Registered(&ScriptManger::player);
+  auto* powers = ScriptManger::Find(&ScriptManger::powerManager);
+  Player* player = ScriptManger::Find(&ScriptManger::player);
   if (powers == nullptr || player == nullptr) return;
   ToxicThrow* toxic = powers->EnemyThowToxic().Get();
   if (toxic == nullptr) return;
@@ -266,7 +259,7 @@ void Enemy::Toxic_Start(int32_t random) {
 void Enemy::RocketFire(platform::Handle<platform::GameObject> playerPostion) {
   isFollow = false;
   isBack = true;
-  auto* powers = Registered(&ScriptManger::powerManager);
+  auto* powers = ScriptManger::Find(&ScriptManger::powerManager);
   if (powers == nullptr || !playerPostion) return;
   rocketFirePower = powers->RocketFirePower_Ins();
   RocketFirePower* rocket = rocketFirePower.Get();

@@ -13,7 +13,7 @@ constexpr float kFirstSpawnDelay = 0.5f;
 constexpr float kSpawnHeight = 0.2f;
 
 const std::vector<platform::Handle<Enemy>>* LevelTemplates() {
-  ScriptManger* registry = ScriptManger::instance.Get();
+  ScriptManger* registry = ScriptManger::Find();
   GameController* controller = registry != nullptr ? registry->gameController.Get() : nullptr;
   return controller != nullptr ? &controller->currentLevelData.virus : nullptr;
 }

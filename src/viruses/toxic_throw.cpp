@@ -39,7 +39,7 @@ void ToxicThrow::OnContact(const platform::Contact& contact) {
 }
 
 void ToxicThrow::HurtPlayer() const {
-  ScriptManger* registry = ScriptManger::instance.Get();
+  ScriptManger* registry = ScriptManger::Find();
   Player* player = registry != nullptr ? registry->player.Get() : nullptr;
   if (player == nullptr) return;
   const float lifeLeft = player->PlayerHealthDecrease(damage);
