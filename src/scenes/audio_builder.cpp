@@ -27,7 +27,6 @@ platform::Handle<platform::AudioSource> Source(platform::GameObject& owner, cons
 AudioManger& BuildSoundEffects(platform::Scene& scene) {
   auto& object = scene.CreateObject("Audio Manager");
   auto& effects = object.AddComponent<AudioManger>();
-  using platform::AudioSynth;
   effects.killAudio = Source(object, "Kill", AudioSynth::KillPop(), 0.8f);
   effects.buttonClickAudio = Source(object, "Button Click", AudioSynth::Click(), 0.7f);
   effects.winAudio = Source(object, "Win", AudioSynth::WinJingle(), 0.9f);
@@ -43,7 +42,7 @@ AudioManger& BuildSoundEffects(platform::Scene& scene) {
 BackgroundAudio& BuildBackgroundMusic(platform::Scene& scene) {
   auto& object = scene.CreateObject("Background Audio");
   auto& music = object.AddComponent<BackgroundAudio>();
-  music.backgroundAudio = Source(object, "Music", platform::AudioSynth::MusicLoop(), 0.45f, true);
-  music.backgroundAir = Source(object, "Air", platform::AudioSynth::AirLoop(), 0.25f, true);
+  music.backgroundAudio = Source(object, "Music", AudioSynth::MusicLoop(), 0.45f, true);
+  music.backgroundAir = Source(object, "Air", AudioSynth::AirLoop(), 0.25f, true);
   return music;
 }

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace platform {
 namespace {
+
+using platform::AudioClip;
 
 constexpr double kRate = AudioClip::kSampleRate;
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -358,4 +359,3 @@ std::shared_ptr<const AudioClip> AudioSynth::Click() { return Cached<MakeClick>(
 std::shared_ptr<const AudioClip> AudioSynth::MusicLoop() { return Cached<MakeMusicLoop>(); }
 std::shared_ptr<const AudioClip> AudioSynth::AirLoop() { return Cached<MakeAirLoop>(); }
 
-}  // namespace platform

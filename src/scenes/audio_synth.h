@@ -9,18 +9,15 @@
 
 #include "platform/audio.h"
 
-namespace platform {
-
 class AudioSynth {
  public:
-  static std::shared_ptr<const AudioClip> Shot();        // a short soft pop with a whoosh
-  static std::shared_ptr<const AudioClip> Strike();      // a low thud
-  static std::shared_ptr<const AudioClip> KillPop();     // a bright rising pop
-  static std::shared_ptr<const AudioClip> WinJingle();   // a rising arpeggio, about a second
-  static std::shared_ptr<const AudioClip> Heartbeat();   // two low thumps
-  static std::shared_ptr<const AudioClip> Click();       // a button click
-  static std::shared_ptr<const AudioClip> MusicLoop();   // 12 s: four calm chords over a soft bass
-  static std::shared_ptr<const AudioClip> AirLoop();     // 12 s: a breathing noise pad
+  static std::shared_ptr<const platform::AudioClip> Shot();        // a short soft pop with a whoosh
+  static std::shared_ptr<const platform::AudioClip> Strike();      // a low thud
+  static std::shared_ptr<const platform::AudioClip> KillPop();     // a bright rising pop
+  static std::shared_ptr<const platform::AudioClip> WinJingle();   // a rising arpeggio, about a second
+  static std::shared_ptr<const platform::AudioClip> Heartbeat();   // two low thumps
+  static std::shared_ptr<const platform::AudioClip> Click();       // a button click
+  static std::shared_ptr<const platform::AudioClip> MusicLoop();   // 12 s: four calm chords over a soft bass
+  static std::shared_ptr<const platform::AudioClip> AirLoop();     // 12 s: a breathing noise pad
 };
 
-}  // namespace platform

@@ -14,7 +14,6 @@
 namespace {
 
 using platform::AudioClip;
-using platform::AudioSynth;
 
 // Every synthesized sound, with the length it is meant to have.
 struct SynthCase {

@@ -50,7 +50,7 @@ platform::TextLabel& Text(GameObject& parent, const std::string& text, Vector2 a
   return label;
 }
 
-void BestScore(GameObject& card, const platform::GameServicesStore& store, const std::string& id) {
+void BestScore(GameObject& card, const GameServicesStore& store, const std::string& id) {
   if (auto best = store.BestScore(id)) {
     Text(card, std::to_string(*best), {1, 0}, {-20, 12}, {260, 48}, 36, kGold, platform::TextAlignment::Right).bold = true;
   } else {
@@ -77,7 +77,7 @@ void AchievementLine(GameObject& rows, const GameServicesEntry& entry, bool unlo
 
 }  // namespace
 
-void GameServicesPages::Leaderboards(GameObject& rows, const platform::GameServicesStore& store) {
+void GameServicesPages::Leaderboards(GameObject& rows, const GameServicesStore& store) {
   float top = 0;
   for (const GameServicesEntry& entry : GameServicesCatalogue::Leaderboards()) {
     GameObject& card = Row(rows, std::string(entry.title), top, kCardHeight, kCard);
@@ -91,7 +91,7 @@ void GameServicesPages::Leaderboards(GameObject& rows, const platform::GameServi
   Text(rows, "Kept on this device", {0.5f, 1}, {0, -top}, {400, 30}, 18, kDim, platform::TextAlignment::Center);
 }
 
-void GameServicesPages::Achievements(GameObject& rows, const platform::GameServicesStore& store) {
+void GameServicesPages::Achievements(GameObject& rows, const GameServicesStore& store) {
   const auto entries = GameServicesCatalogue::Achievements();
   int unlocked = 0;
   for (const GameServicesEntry& entry : entries)

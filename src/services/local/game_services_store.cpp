@@ -9,8 +9,9 @@
 
 #include "platform/log.h"
 
-namespace platform {
 namespace {
+
+using platform::Log;
 
 namespace fs = std::filesystem;
 
@@ -139,4 +140,3 @@ double GameServicesStore::Progress(const std::string& achievementId) const {
 
 bool GameServicesStore::IsUnlocked(const std::string& achievementId) const { return Progress(achievementId) >= kComplete; }
 
-}  // namespace platform

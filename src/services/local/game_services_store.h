@@ -13,8 +13,6 @@
 #include <optional>
 #include <string>
 
-namespace platform {
-
 class GameServicesStore {
  public:
   static constexpr double kComplete = 100;
@@ -38,4 +36,3 @@ class GameServicesStore {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace platform

@@ -14,14 +14,14 @@ constexpr const char* kRecordFile = "game_services.sqlite";
 
 }  // namespace
 
-LocalGameServices::LocalGameServices(std::unique_ptr<platform::GameServicesStore> store) {
+LocalGameServices::LocalGameServices(std::unique_ptr<GameServicesStore> store) {
   state_->store = std::move(store);
 }
 
 std::unique_ptr<LocalGameServices> LocalGameServices::ForThisDevice() {
   std::optional<std::filesystem::path> file;
   if (const platform::PrefsStore* prefs = platform::Prefs::Current()) file = prefs->File().parent_path() / kRecordFile;
-  return std::make_unique<LocalGameServices>(std::make_unique<platform::GameServicesStore>(file));
+  return std::make_unique<LocalGameServices>(std::make_unique<GameServicesStore>(file));
 }
 
 void LocalGameServices::Activate() { state_->active = true; }

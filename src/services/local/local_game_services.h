@@ -19,7 +19,7 @@ class LocalGameServices : public platform::GameServicesProvider {
  public:
   static constexpr float kSignInSeconds = 1;
 
-  explicit LocalGameServices(std::unique_ptr<platform::GameServicesStore> store);
+  explicit LocalGameServices(std::unique_ptr<GameServicesStore> store);
   // With the record beside the preferences' store, or in memory when there is none.
   static std::unique_ptr<LocalGameServices> ForThisDevice();
 
@@ -31,7 +31,7 @@ class LocalGameServices : public platform::GameServicesProvider {
   void ShowLeaderboardUI() override;
   void ShowAchievementsUI() override;
 
-  const platform::GameServicesStore& store() const { return *state_->store; }
+  const GameServicesStore& store() const { return *state_->store; }
   // Those of the running engine; nullptr before they are first needed.
   GameServicesBanner* Banner() const { return state_->banner.Get(); }
   GameServicesScreen* LeaderboardsScreen() const { return state_->leaderboards.Get(); }
@@ -40,7 +40,7 @@ class LocalGameServices : public platform::GameServicesProvider {
  private:
   // Shared with the banner's pending answer, which may come after the provider is gone.
   struct State {
-    std::unique_ptr<platform::GameServicesStore> store;
+    std::unique_ptr<GameServicesStore> store;
     bool active = false;
     bool signedIn = false;
     std::vector<platform::GameServicesDone> waitingForSignIn;

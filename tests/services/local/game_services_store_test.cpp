@@ -16,7 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::GameServicesStore;
 
 class GameServicesStoreTest : public testing::Test {
  protected:
