@@ -25,6 +25,8 @@ struct AdsState {
   bool initialized = false;
 };
 
+// Process-wide, as the ad SDK it stands for is: one per application, outliving every scene and
+// engine, so the long-lived ad service keeps its provider and its subscriptions across loads.
 AdsState& State() {
   static AdsState state;
   return state;

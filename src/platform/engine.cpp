@@ -8,6 +8,9 @@
 
 namespace platform {
 namespace {
+// Global because the facades (Time, Input, Instantiate, LoadScene) are called by behaviours that
+// hold no engine, as the game's code expects. One engine runs at a time; a newer one (a test's)
+// stacks over the older and hands the pointer back when it goes.
 Engine* current = nullptr;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The engine: the one clock, the world of objects, the scene list, routines, physics and input,
 // and the frame loop that runs them in a fixed order, written once in RunFrame:
-//   read input; the physics steps the scaled time owes (each: physics-step behaviours, simulate,
-//   contact steps, pending destructions); before-first-frame steps; frame steps; due routines;
-//   pending destructions; pending scene loads; draw.
+//   read input, ending with the interface dispatch that runs the buttons' handlers;
+//   before-first-frame steps; the physics steps the scaled time owes (each: physics-step
+//   behaviours, simulate, contact steps, pending destructions); before-first-frame steps again,
+//   for what physics made; frame steps; due routines; pending destructions; pending scene loads;
+//   draw.
 // One engine runs at a time; behaviours reach it through the facades (Time, Input, Instantiate).
 #include <functional>
 #include <memory>

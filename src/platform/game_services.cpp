@@ -22,6 +22,8 @@ struct GameServicesState {
   bool localSignInFails = false;
 };
 
+// Process-wide, as the game-services SDK it stands for is: one per application, outliving every
+// scene and engine, like the long-lived service that uses it.
 GameServicesState& State() {
   static GameServicesState state;
   return state;

@@ -244,7 +244,8 @@ class Checkpointer {
   std::thread thread_;  // last: starts once everything above is set up
 };
 
-// The store behind the Prefs facade.
+// The store behind the Prefs facade; global because the game reads and writes keys from anywhere,
+// as the platform's store allows, and the store outlives scenes. Whoever opens it owns it.
 PrefsStore* current = nullptr;
 
 }  // namespace
