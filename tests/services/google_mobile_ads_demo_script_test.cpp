@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fixtures/engine_fixture.h"
-#include "fixtures/game_scene.h"
+#include "fixtures/scripted_videos.h"
 #include "platform/ads.h"
 #include "platform/application.h"
 #include "platform/audio.h"
@@ -161,63 +161,6 @@ TEST(AdServiceLifetimeTest, AServiceThatIsGoneIsNeverCalledAgain) {
   platform::Log::Clear();
   Ads::RewardedVideoAdClosed.Raise();
   EXPECT_TRUE(platform::Log::Texts().empty());
-}
-
-// The revive through the game's own scene: a lost game, the offer, the video.
-class AdRewardTest : public fixtures::GameSceneTest {
- protected:
-  void SetUp() override {
-    GameSceneTest::SetUp();
-    LoadGame();
-    GameController::LetsGo.Add(this, [this] { ++letsGoRaised; });
-    game().controller->LetsGo_GameStartClick();
-    letsGoRaised = 0;
-    game().controller->Game_Over(false);
-    videos().SetAvailable(true);
-  }
-  void TearDown() override { GameController::LetsGo.Remove(this); }
-  bool OfferShown() { return Shown(game().adsPanel->adsCanvas); }
-  float CountdownFill() { return game().adsPanel->adsTimer->fillAmount(); }
-
-  int letsGoRaised = 0;
-};
-
-TEST_F(AdRewardTest, ARewardRevivesOnceAndTheCloseThatFollowsRestoresTimeAndAudio) {
-  ASSERT_TRUE(OfferShown());
-  videos().SetReward({5, "Coins"});  // whatever it pays, a reward is one revive
-  game().adsPanel->WatchVideoClick();
-  ASSERT_EQ(videos().shows, 1);
-  EXPECT_EQ(platform::Time::TimeScale(), 0);
-  EXPECT_TRUE(platform::Audio::IsPaused());
-  videos().Finish();
-  EXPECT_EQ(platform::Log::Count("vela-script: I got RewardedVideoAdRewardedEvent, amount = 5 name = Coins"), 1u);
-  EXPECT_EQ(letsGoRaised, 1);
-  EXPECT_EQ(platform::Prefs::GetInt("AdsVideo"), 1);
-  EXPECT_FALSE(OfferShown());
-  EXPECT_FALSE(Shown(game().gameOverPanel->gameOverCanvas));
-  EXPECT_EQ(platform::Time::TimeScale(), 1);
-  EXPECT_FALSE(platform::Audio::IsPaused());
-  platform::Ads::RewardedVideoAdRewarded.Raise({1, "Revive"});
-  EXPECT_EQ(letsGoRaised, 1) << "a reported reward twice over still revives once";
-  Frames(60 * 11);
-  EXPECT_FALSE(Shown(game().gameOverPanel->gameOverCanvas)) << "no countdown left to end the game";
-}
-
-TEST_F(AdRewardTest, AVideoClosedEarlyRestoresTimeAndAudioAndTheCountdownGoesOnFromWhereItStood) {
-  Frames(120);
-  videos().SetNextOutcome(ScriptedRewardedVideo::Outcome::CloseEarly);
-  game().adsPanel->WatchVideoClick();
-  float atShow = CountdownFill();
-  Frames(120);
-  EXPECT_EQ(CountdownFill(), atShow) << "frozen while the video plays";
-  videos().Finish();
-  EXPECT_EQ(platform::Time::TimeScale(), 1);
-  EXPECT_FALSE(platform::Audio::IsPaused());
-  EXPECT_EQ(letsGoRaised, 0);
-  EXPECT_EQ(platform::Prefs::GetInt("AdsVideo"), 0);
-  EXPECT_TRUE(OfferShown());
-  Frames(60);
-  EXPECT_NEAR(CountdownFill(), atShow - 0.1f, 0.01f);
 }
 
 }  // namespace

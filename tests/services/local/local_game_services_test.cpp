@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fixtures/engine_fixture.h"
-#include "fixtures/game_scene.h"
+#include "fixtures/scratch_prefs.h"
 #include "fixtures/scripted_services.h"
 #include "platform/game_services.h"
 #include "platform/ui.h"
