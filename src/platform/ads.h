@@ -63,6 +63,8 @@ class Ads {
   // Providers hand their reward here: it is raised only with client-side callbacks on.
   static void ReportReward(const AdPlacement& placement);
 
+  // Static, as the SDK's own events are: they belong to the one provider of the process, not to
+  // an engine or a scene, and the long-lived ad service keeps its subscriptions across loads.
   static inline Event<> RewardedVideoAdOpened;
   static inline Event<> RewardedVideoAdClosed;
   static inline Event<bool> RewardedVideoAvailabilityChanged;
