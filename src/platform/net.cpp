@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <atomic>
-#include <cctype>
 #include <mutex>
 #include <string_view>
 #include <variant>
@@ -21,25 +20,16 @@ struct WebRequest::Transfer {
   std::string error;
   long status = 0;
   bool overCap = false;
+  bool wantsPicture = false;
+  DecodedPicture picture;
 };
 
 namespace {
-
-constexpr const char* kWebProtocols = "http,https";
 
 void StartCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
-}
-
-bool IsWebAddress(std::string_view url) { return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://"); }
 
 size_t KeepBody(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<WebRequest::Transfer*>(user);
@@ -56,12 +46,21 @@ int StopWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t
   return static_cast<WebRequest::Transfer*>(user)->cancelled.load() ? 1 : 0;
 }
 
+// curl counts the stall in whole seconds; a part of one still waits a second.
+long StallSeconds(const WebLimits& limits) {
+  const auto seconds = std::chrono::ceil<std::chrono::seconds>(limits.stallTimeout).count();
+  return static_cast<long>(seconds < 1 ? 1 : seconds);
+}
+
 std::string TooLarge(const WebLimits& limits) {
   return "response larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
 }
 
 std::string Describe(CURLcode code, const char* detail, const WebRequest::Transfer& transfer) {
   if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) return TooLarge(transfer.limits);
+  // curl names both by the same code; its own text says which of the two it was.
+  if (code == CURLE_OPERATION_TIMEDOUT && std::string_view(detail).find("too slow") != std::string_view::npos)
+    return "the server stalled: no data for " + std::to_string(StallSeconds(transfer.limits)) + " s";
   if (detail[0] != '\0') return detail;
   return curl_easy_strerror(code);
 }
@@ -70,12 +69,16 @@ void Configure(CURL* curl, WebRequest::Transfer& transfer, char* errorText) {
   const WebLimits& limits = transfer.limits;
   curl_easy_setopt(curl, CURLOPT_URL, transfer.url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kWebProtocols);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
+  const std::string schemes = limits.SchemeList(",");
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, schemes.c_str());
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, schemes.c_str());
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+  // Under one byte a second for the whole stall time, waiting for the answer included.
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, StallSeconds(limits));
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);  // an HTTP error status is a failed request
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);     // signals and worker threads do not mix
@@ -86,6 +89,16 @@ void Configure(CURL* curl, WebRequest::Transfer& transfer, char* errorText) {
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Pillstorm");
+}
+
+void Decode(WebRequest::Transfer& transfer) {
+  auto decoded = PictureDecoder::Decode(transfer.body, transfer.limits.picture);
+  std::string().swap(transfer.body);  // the bytes are not needed any more; the pixels are
+  if (auto* problem = std::get_if<std::string>(&decoded)) {
+    transfer.error = "picture does not decode: " + *problem;
+  } else {
+    transfer.picture = std::move(std::get<DecodedPicture>(decoded));
+  }
 }
 
 void Perform(WebRequest::Transfer& transfer) {
@@ -100,6 +113,7 @@ void Perform(WebRequest::Transfer& transfer) {
     if (code != CURLE_OK) transfer.error = Describe(code, errorText, transfer);
     curl_easy_cleanup(curl);
   }
+  if (transfer.wantsPicture && transfer.error.empty()) Decode(transfer);
   transfer.done.store(true, std::memory_order_release);
 }
 
@@ -117,9 +131,10 @@ WebRequest::WebRequest(Kind kind, const std::string& url, const WebLimits& limit
     : kind_(kind), transfer_(std::make_shared<Transfer>()) {
   transfer_->url = url;
   transfer_->limits = limits;
+  transfer_->wantsPicture = kind == Kind::Picture;
   // Refused here as well as by curl, so no thread starts for an address we never fetch.
-  if (!IsWebAddress(url)) {
-    transfer_->error = "only http and https addresses are fetched";
+  if (!limits.Allows(url)) {
+    transfer_->error = "only " + limits.SchemeList(" and ") + " addresses are fetched";
     transfer_->done = true;
     return;
   }
@@ -145,12 +160,9 @@ void WebRequest::Collect() {
     text_ = std::move(transfer_->body);
     return;
   }
-  auto decoded = Texture::Decode(std::vector<uint8_t>(transfer_->body.begin(), transfer_->body.end()));
-  if (auto* problem = std::get_if<std::string>(&decoded)) {
-    error_ = "picture does not decode: " + *problem;
-  } else {
-    texture_ = std::get<std::shared_ptr<Texture>>(decoded);
-  }
+  DecodedPicture& picture = transfer_->picture;
+  texture_ = std::make_shared<Texture>(static_cast<int>(picture.width), static_cast<int>(picture.height),
+                                       std::move(picture.rgba));
 }
 
 const std::string& WebRequest::error() {

@@ -3,34 +3,23 @@
 // Offers: WebRequest::GetText / GetTexture start the request at once on a worker thread and hand
 // back a PendingOperation that a routine awaits with WaitUntilDone, so the frame loop never
 // waits. Once done, error() is empty on success; otherwise it says why as text: a network
-// failure, an HTTP error status, a body over the size cap, an address that is not http or https,
-// too many redirects, a timeout, or a picture that does not decode (PNG or JPEG, texture.h).
-// Relies on: libcurl (TLS peers and host names verified), Texture::Decode.
-// Limits: GET only, http and https only (redirects too), no cookies, no retries. The results are
-// read on the main thread; the picture is decoded there when it is first read. Releasing a
-// request that is still running cancels it and waits for its thread, which curl lets go within
-// a fraction of a second (a name lookup in progress is left to finish on its own).
-#include <chrono>
-#include <cstddef>
+// failure, an HTTP error status, a body over the size cap, an address of a scheme not allowed,
+// too many redirects, a stalled or too slow transfer, or a picture that is refused (PNG or JPEG
+// within the size cap, picture_decoder.h).
+// Relies on: libcurl (TLS peers and host names verified), PictureDecoder, the caps of web_limits.h.
+// Limits: GET only, no cookies, no retries. The picture is decoded on the worker thread, never
+// on the frame loop; the results are read on the main thread. Releasing a request that is still
+// running cancels it and waits for its thread, which curl lets go within a fraction of a second
+// (a name lookup in progress is left to finish on its own).
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/routine.h"
 #include "platform/texture.h"
+#include "platform/web_limits.h"
 
 namespace platform {
-
-struct WebLimits {
-  // A phone on a poor network still connects within this; longer waits mean no connection.
-  std::chrono::milliseconds connectTimeout{8000};
-  // The whole transfer, redirects included; the feed and its picture are small.
-  std::chrono::milliseconds totalTimeout{20000};
-  // Far above a feed line or a promotion picture, far below what would hurt a phone's memory.
-  std::size_t maxBodyBytes = 4u << 20;
-  // A published spreadsheet answers through one or two redirects.
-  long maxRedirects = 5;
-};
 
 class WebRequest : public PendingOperation {
  public:
@@ -52,7 +41,7 @@ class WebRequest : public PendingOperation {
  private:
   enum class Kind { Text, Picture };
   WebRequest(Kind kind, const std::string& url, const WebLimits& limits);
-  // Takes over the worker's results on the main thread, once; decodes a picture.
+  // Takes over the worker's results on the main thread, once.
   void Collect();
 
   Kind kind_;

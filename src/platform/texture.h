@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/math.h"
@@ -19,8 +18,6 @@ class Texture : public Object {
   Texture& operator=(const Texture&) = delete;
 
   static std::shared_ptr<Texture> Solid(Color color, std::string name = {});
-  // PNG or JPEG bytes; a picture that does not decode gives the decoder's error text.
-  static std::variant<std::shared_ptr<Texture>, std::string> Decode(const std::vector<uint8_t>& bytes);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -44,6 +44,9 @@ class WebRequestTest : public testing::Test {
     server.Answer("/not-a-picture", fixtures::HttpAnswer::Body("<html>not a picture</html>"));
     server.Answer("/cut-picture", fixtures::HttpAnswer::Body(fixtures::kTinyPng.substr(0, 40)));
     server.Answer("/gone", fixtures::HttpAnswer::Body("server trouble", 500));
+    server.Answer("/drip", fixtures::HttpAnswer::Trickle("picture, link, name", std::chrono::milliseconds(100)));
+    server.Answer("/drip.png", fixtures::HttpAnswer::Trickle(fixtures::kTinyPng, std::chrono::milliseconds(100)));
+    server.Answer("/pause", fixtures::HttpAnswer::Trickle("picture, link, name", std::chrono::seconds(3)));
   }
   fixtures::LocalHttpServer server;
 };
@@ -131,6 +134,7 @@ TEST_F(WebRequestTest, APictureIsDecodedAndOneThatDoesNotDecodeIsAFailedDownload
 TEST_F(WebRequestTest, ResultsStayEmptyUntilTheRequestIsDone) {
   WebLimits patient;
   patient.totalTimeout = std::chrono::seconds(30);
+  patient.stallTimeout = std::chrono::seconds(30);
   auto request = WebRequest::GetText(server.Url("/slow"), patient);
   ASSERT_TRUE(fixtures::RunUntil([&] { return !server.Requested().empty(); }));
   EXPECT_FALSE(request->IsDone());
@@ -141,10 +145,51 @@ TEST_F(WebRequestTest, ResultsStayEmptyUntilTheRequestIsDone) {
 TEST_F(WebRequestTest, ReleasingARequestThatIsStillWaitingHangsUpOnTheServer) {
   WebLimits patient;
   patient.totalTimeout = std::chrono::seconds(60);
+  patient.stallTimeout = std::chrono::seconds(60);
   auto request = WebRequest::GetText(server.Url("/slow"), patient);
   ASSERT_TRUE(fixtures::RunUntil([&] { return !server.Requested().empty(); }));
   request.reset();  // cancels rather than waiting out the minute
   EXPECT_TRUE(fixtures::RunUntil([&] { return server.AbandonedConnections() == 1; }));
+}
+
+// Both kinds of request, so the picture download is held to the same caps as the feed.
+std::vector<std::unique_ptr<WebRequest>> BothKinds(const std::string& text, const std::string& picture,
+                                                   const WebLimits& limits) {
+  std::vector<std::unique_ptr<WebRequest>> requests;
+  requests.push_back(WebRequest::GetText(text, limits));
+  requests.push_back(WebRequest::GetTexture(picture, limits));
+  return requests;
+}
+
+TEST_F(WebRequestTest, AServerThatStopsSendingIsGivenUpAfterTheStallTime) {
+  WebLimits limits;
+  limits.stallTimeout = std::chrono::seconds(1);
+  limits.totalTimeout = std::chrono::seconds(60);
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {{"accepts and never answers", "/slow"}, {"three seconds between bytes", "/pause"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& request : BothKinds(server.Url(c.path), server.Url(c.path), limits)) {
+      Finish(*request);
+      EXPECT_NE(request->error().find("stalled"), std::string::npos) << request->error();
+      EXPECT_EQ(request->texture(), nullptr);
+    }
+  }
+}
+
+TEST_F(WebRequestTest, ATrickleThatNeverStallsIsStillGivenUpAtTheTotalTime) {
+  WebLimits limits;
+  limits.stallTimeout = std::chrono::seconds(5);
+  limits.totalTimeout = std::chrono::milliseconds(1500);  // the answers take over ten seconds
+  for (auto& request : BothKinds(server.Url("/drip"), server.Url("/drip.png"), limits)) {
+    Finish(*request);
+    EXPECT_NE(request->error().find("timed out"), std::string::npos) << request->error();
+    EXPECT_EQ(request->error().find("stalled"), std::string::npos) << request->error();
+    EXPECT_EQ(request->text(), "");
+  }
 }
 
 }  // namespace
