@@ -85,12 +85,17 @@ void PngRead(png_structp png, png_bytep out, std::size_t count) {
   job.at += count;
 }
 
+// Every ancillary chunk libpng knows except transparency. Text, times and colour profiles are
+// nothing to a banner, and skipped unread they cannot make libpng allocate or inflate anything.
+constexpr png_byte kIgnoredChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0"
+                                      "sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+
 void PngLimit(png_structp png, const PictureLimits& limits) {
   png_set_user_limits(png, limits.maxSide, limits.maxSide);
   png_set_chunk_cache_max(png, 16);
   png_set_chunk_malloc_max(png, 1u << 20);
-  // Text, times and colour profiles are nothing to a banner; skipping them is less to go wrong.
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, static_cast<int>(sizeof kIgnoredChunks / 5));
 }
 
 // Any PNG kind becomes 8-bit RGBA.
@@ -129,8 +134,23 @@ std::optional<std::string> PngClaimError(std::string_view bytes, const PictureLi
   return SizeError(BigEndian32(bytes, 16), BigEndian32(bytes, 20), limits);
 }
 
+// libpng allocates a chunk's whole length before it reads it; a length that runs past the end
+// of the data (a few bytes claiming 1.5 GB of text) is refused here, before libpng sees it.
+std::optional<std::string> PngChunkError(std::string_view bytes) {
+  std::size_t at = sizeof kPngSignature;
+  while (at + 8 <= bytes.size()) {
+    const std::size_t length = BigEndian32(bytes, at);
+    if (length > bytes.size() - at - 8 || bytes.size() - at - 8 - length < 4)
+      return "a chunk claims " + std::to_string(length) + " bytes, more than the data holds";
+    if (bytes.substr(at + 4, 4) == "IEND") return std::nullopt;
+    at += 12 + length;
+  }
+  return std::nullopt;  // cut between chunks: libpng finds the data ends early
+}
+
 Result DecodePng(std::string_view bytes, const PictureLimits& limits) {
   if (auto error = PngClaimError(bytes, limits)) return "PNG refused: " + *error;
+  if (auto error = PngChunkError(bytes)) return "PNG refused: " + *error;
   Job job(bytes, limits);
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, PngError, PngWarning);
   if (png == nullptr) return std::string("cannot start the PNG reader");

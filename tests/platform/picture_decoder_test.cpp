@@ -192,8 +192,11 @@ TEST(PictureDecoderTest, HostilePicturesAreRefusedWithTheirReasonAndNothingPrint
   const Case cases[] = {
       {"no bytes", "", "not a PNG or JPEG"},
       {"png cut inside a tEXt chunk (45 bytes)",
-       fixtures::PngHead(1, 1) + fixtures::BigEndian32(0x20) + "tEXtTitl", "data ends early"},
-      {"png cut in half", png.substr(0, png.size() / 2), "data ends early"},
+       fixtures::PngHead(1, 1) + fixtures::BigEndian32(0x20) + "tEXtTitl", "more than the data holds"},
+      {"png with a text chunk claiming 1.5 GB", fixtures::PngHead(1, 1) + fixtures::BigEndian32(0x5c000003) + "tEXtTitle",
+       "more than the data holds"},
+      {"png cut inside its pixel data", png.substr(0, kAfterPngHead + 10), "more than the data holds"},
+      {"png cut between chunks", png.substr(0, kAfterPngHead), "data ends early"},
       {"png with four damaged text chunks", WithChunksAfterHead(png, badText), "too many warnings"},
       {"png header claiming 8192 x 8192, no pixel data", fixtures::PngHead(8192, 8192), "too large"},
       {"png header claiming 100000 x 100000", fixtures::PngHead(100000, 100000), "too large"},
