@@ -31,9 +31,9 @@ Setter NumberFlag(Value low, Value high, const char* what, std::function<void(Op
 const std::map<std::string, Setter>& ValueFlags() {
   static const std::map<std::string, Setter> flags = {
       {"--seed", NumberFlag<uint64_t>(0, UINT64_MAX, "a whole number", [](Options& o, uint64_t v) { o.seed = v; })},
-      {"--seconds", NumberFlag<double>(1e-6, 1e7, "seconds above 0", [](Options& o, double v) { o.seconds = v; })},
-      {"--frames", NumberFlag<int>(1, 1000000000, "a whole number above 0", [](Options& o, int v) { o.frames = v; })},
-      {"--soak-report", NumberFlag<double>(0.01, 1e6, "seconds above 0", [](Options& o, double v) { o.soakReport = v; })},
+      {"--seconds", NumberFlag<double>(1e-6, 1e7, "seconds above 0 and at most 10000000", [](Options& o, double v) { o.seconds = v; })},
+      {"--frames", NumberFlag<int>(1, 1000000000, "a whole number from 1 to 1000000000", [](Options& o, int v) { o.frames = v; })},
+      {"--soak-report", NumberFlag<double>(0.01, 1e6, "seconds from 0.01 to 1000000", [](Options& o, double v) { o.soakReport = v; })},
       {"--frame-dt", NumberFlag<double>(1e-4, 1.0, "seconds above 0 and at most 1", [](Options& o, double v) { o.frameDt = v; })},
       {"--fps", NumberFlag<int>(1, 1000, "a whole number from 1 to 1000", [](Options& o, int v) { o.fps = v; })},
       {"--width", NumberFlag<int>(64, 16384, "a whole number from 64 to 16384", [](Options& o, int v) { o.width = v; })},

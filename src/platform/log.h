@@ -1,8 +1,11 @@
 #pragma once
 // The game's one log sink.
-// Offers: exact lines at info or error level, echoed to a stream (stdout by default) and kept
+// Offers: lines at info, warning or error level, echoed to a stream (stdout by default) and kept
 // in memory so tests can read them back. Safe to call from any thread: the cloud check's
 // continuation writes from a worker thread.
+// One event is one line, whatever text from outside it carries: control characters, C1 controls
+// and bytes that are not UTF-8 are written as escapes (\n, \x1b), and a line is cut at
+// kMaxLineBytes with a note of how much was left out. Lines without such text pass unchanged.
 // Limits: the in-memory copy is capped, oldest lines dropped first, so a soak run stays flat.
 #include <cstddef>
 #include <cstdio>
@@ -13,7 +16,7 @@
 
 namespace platform {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
@@ -22,8 +25,14 @@ struct LogLine {
 
 class Log {
  public:
+  // Far above any line of ours; a feed body or a server's text can be megabytes.
+  static constexpr std::size_t kMaxLineBytes = 2000;
+
   static void Info(std::string_view text);
+  static void Warning(std::string_view text);
   static void Error(std::string_view text);
+  // The text as a line is written: escaped and capped.
+  static std::string OneLine(std::string_view text);
 
   // Where lines are echoed; nullptr silences the echo (tests keep the memory copy).
   static void SetEcho(std::FILE* stream);

@@ -115,7 +115,7 @@ platform::Routine GoogleMobileAdsDemoScript::GetTexture() {
     marketingTexture = request->texture();
     MarketingPictureReady.Raise(marketingTexture);
   } else {
-    platform::Log::Error("error:" + request->error());
+    platform::Log::Warning("error:" + request->error());
   }
 }
 

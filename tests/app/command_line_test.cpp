@@ -53,6 +53,10 @@ TEST(CommandLineTest, BadFlagsAndValuesGiveOneLineAndStatusTwo) {
       {"--headless --frames 0", "bad value '0' for --frames"},
       {"--headless --frames 12x", "bad value '12x' for --frames"},
       {"--headless --seconds -1", "bad value '-1' for --seconds"},
+      // The limits are said, not only the lower one.
+      {"--headless --seconds 1e8", "bad value '1e8' for --seconds: expected seconds above 0 and at most 10000000"},
+      {"--headless --frames 2000000000", "expected a whole number from 1 to 1000000000"},
+      {"--headless --soak-report 0.001", "expected seconds from 0.01 to 1000000"},
       {"--headless --frame-dt 2", "bad value '2' for --frame-dt"},
       {"--headless --seed many", "bad value 'many' for --seed"},
       {"--fps 0", "bad value '0' for --fps"},

@@ -14,6 +14,7 @@
 
 #include "fixtures/game_scene.h"
 #include "fixtures/local_http_server.h"
+#include "fixtures/picture_bytes.h"
 #include "flow/script_manger.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
@@ -142,7 +143,7 @@ TEST_F(MarketingFeedTest, TheFeedIsCutAtCommasTrimmedAndItsPictureOpensTheBanner
     run.menu.panel->OffCanvas();  // a game is being played: the banner opens all the same
     ASSERT_TRUE(run.Settle());
     EXPECT_EQ(run.service().MainString, c.body);
-    EXPECT_EQ(platform::Log::Count(c.body), 1u) << "the body is logged";
+    EXPECT_EQ(platform::Log::Count(platform::Log::OneLine(c.body)), 1u) << "the body is logged, as one line";
     EXPECT_EQ(run.service().splitedString.size(), c.pieces);
     if (c.fields.empty()) {
       EXPECT_EQ(run.service().texturelinkURL, "");
@@ -170,11 +171,14 @@ TEST_F(MarketingFeedTest, TheFeedIsCutAtCommasTrimmedAndItsPictureOpensTheBanner
 TEST_F(MarketingFeedTest, AFailedFeedOrPictureIsLoggedAndNothingOpens) {
   server.Answer("/missing.png", fixtures::HttpAnswer::Body("", 404));
   server.Answer("/text.png", fixtures::HttpAnswer::Body("not a picture"));
+  // 45 bytes that made the old decoder print a warning a microsecond for ever.
+  server.Answer("/cut.png", fixtures::HttpAnswer::Body(fixtures::PngHead(1, 1) + fixtures::BigEndian32(0x20) + "tEXtTitl"));
+  server.Answer("/svg.png", fixtures::HttpAnswer::Body("<svg width=\"30000\" height=\"30000\"></svg>"));
   struct Case {
     const char* name;
     fixtures::HttpAnswer feed;
     std::vector<std::string> lines;  // logged after the start-up's date line, in order
-    std::string warning;             // the start of a last, error-level line; empty: none
+    std::string warning;             // the start of a last, warning-level line; empty: none
   };
   const std::vector<Case> cases = {
       {"feed not found", fixtures::HttpAnswer::Body("", 404), {"Error : The requested URL returned error: 404", "Not Connected"}, ""},
@@ -185,6 +189,13 @@ TEST_F(MarketingFeedTest, AFailedFeedOrPictureIsLoggedAndNothingOpens) {
        {server.Url("/missing.png") + ",https://l,n"}, "error:The requested URL returned error: 404"},
       {"picture that does not decode", fixtures::HttpAnswer::Body(server.Url("/text.png") + ",https://l,n"),
        {server.Url("/text.png") + ",https://l,n"}, "error:picture does not decode: "},
+      {"picture cut inside a text chunk", fixtures::HttpAnswer::Body(server.Url("/cut.png") + ",https://l,n"),
+       {server.Url("/cut.png") + ",https://l,n"}, "error:picture does not decode: PNG refused: a chunk claims 32 bytes, more than the data holds"},
+      {"picture that is an svg", fixtures::HttpAnswer::Body(server.Url("/svg.png") + ",https://l,n"),
+       {server.Url("/svg.png") + ",https://l,n"}, "error:picture does not decode: not a PNG or JPEG"},
+      {"feed forging a log line and clearing the terminal",
+       fixtures::HttpAnswer::Body("a\nFIREBASE TEST --> Firebase was inited\x1b[2J"),
+       {"a\\nFIREBASE TEST --> Firebase was inited\\x1b[2J"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,7 +211,7 @@ TEST_F(MarketingFeedTest, AFailedFeedOrPictureIsLoggedAndNothingOpens) {
     EXPECT_TRUE(std::equal(c.lines.begin(), c.lines.end(), after.begin())) << testing::PrintToString(after);
     if (!c.warning.empty()) {
       EXPECT_EQ(after.back().rfind(c.warning, 0), 0u) << after.back();
-      EXPECT_EQ(platform::Log::Lines().back().level, platform::LogLevel::Error) << "a warning, not a plain line";
+      EXPECT_EQ(platform::Log::Lines().back().level, platform::LogLevel::Warning);
     }
     EXPECT_EQ(run.service().marketingTexture, nullptr);
     EXPECT_FALSE(run.menu.animation->IsPlaying("MarketingOpen"));
