@@ -1,9 +1,11 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/bot.h"
@@ -18,9 +20,12 @@
 #include "data/tuning_file.h"
 #include "platform/asset_dir.h"
 #include "platform/data_dir.h"
+#include "platform/data_dir_lock.h"
+#include "platform/desktop/message_box.h"
 #include "platform/desktop/sdl_backend.h"
 #include "platform/desktop/windowed_loop.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "scenes/scene_list.h"
@@ -135,6 +140,26 @@ std::optional<int> LoadScript(const Options& options, Script& script) {
   return std::nullopt;
 }
 
+// A second copy on the same data directory stops with one line (and, in a window, a message
+// box first). A directory that cannot be used does not stop the game: it plays, and the store
+// saves as soon as it can.
+std::optional<int> ClaimDataDir(const std::filesystem::path& dataDir, const Options& options,
+                                std::optional<platform::DataDirLock>& lock) {
+  if (auto problem = platform::DataDir::Prepare(dataDir)) {
+    platform::Log::Error("pillstorm: " + *problem + "; progress is kept in memory until it can be saved");
+    return std::nullopt;
+  }
+  lock.emplace(dataDir);
+  if (lock->state() == platform::DataDirLock::State::TakenByAnother) {
+    const std::string line = "pillstorm: " + lock->problem();
+    if (!options.headless) platform::MessageBox::ShowError("Pillstorm", line);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return 1;
+  }
+  if (lock->state() == platform::DataDirLock::State::NotPossible) platform::Log::Error("pillstorm: " + lock->problem());
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -145,10 +170,8 @@ int RunGame(const Options& options) {
   auto tuning = LoadDataFile<Tuning>("tuning.json", Tuning::Load);
   if (!tuning) return 1;
   auto dataDir = platform::DataDir::Resolve(options.dataDir);
-  if (auto problem = platform::DataDir::Prepare(dataDir)) {
-    std::fprintf(stderr, "pillstorm: %s\n", problem->c_str());
-    return 1;
-  }
+  std::optional<platform::DataDirLock> lock;
+  if (auto status = ClaimDataDir(dataDir, options, lock)) return *status;
   platform::PrefsStore store(dataDir / "prefs.sqlite");
   platform::Prefs::Use(&store);
   if (options.seed) platform::Random::Seed(*options.seed);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "platform/data_dir_lock.h"
 
 namespace {
 
@@ -19,10 +20,11 @@ struct ProgramRun {
   std::string err;
 };
 
-// Runs the real program; standard error goes to a file so both streams can be read.
-ProgramRun RunProgram(const std::string& args) {
+// Runs the real program; standard error goes to a file so both streams can be read. `env`
+// prefixes the command (an `env` invocation changing the program's environment).
+ProgramRun RunProgram(const std::string& args, const std::string& env = "") {
   auto errFile = std::filesystem::path(testing::TempDir()) / ("stderr-" + std::to_string(::getpid()));
-  std::string command = std::string(PILLSTORM_BINARY) + " " + args + " 2>" + errFile.string();
+  std::string command = env + std::string(PILLSTORM_BINARY) + " " + args + " 2>" + errFile.string();
   ProgramRun run{};
   FILE* pipe = ::popen(command.c_str(), "r");
   std::array<char, 4096> buffer{};
@@ -83,16 +85,48 @@ TEST(CommandLineTest, HelpAndVersionAnswerAndStop) {
   EXPECT_EQ(version.out.rfind("pillstorm ", 0), 0u);
 }
 
-TEST(CommandLineTest, AnUnusableDataDirectoryIsNamedAndStopsTheRun) {
+TEST(CommandLineTest, AnUnusableDataDirectoryIsNamedOnceAndTheGamePlaysOn) {
   std::string file = FreshDataDir("blocker");
   std::FILE* blocker = std::fopen(file.c_str(), "w");
   ASSERT_NE(blocker, nullptr);
   std::fclose(blocker);
-  ProgramRun run = RunProgram("--headless --frames 1 --data-dir " + file + "/inside");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find(file + "/inside"), std::string::npos) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  struct Case {
+    const char* name;
+    std::string dataDir;
+  };
+  const Case cases[] = {{"a directory under a file", file + "/inside"}, {"a file", file}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run = RunProgram("--headless --frames 200 --data-dir " + c.dataDir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::size_t named = 0;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+      named += line.find("cannot use data directory \"" + c.dataDir + "\"") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(named, 1u) << run.out;
+  }
   std::filesystem::remove(file);
+}
+
+TEST(CommandLineTest, ASecondCopyOnTheSameDataDirectorySaysSoInOneLineAndStops) {
+  const std::string dir = FreshDataDir("second-copy");
+  std::filesystem::create_directories(dir);
+  platform::DataDirLock firstCopy(dir);
+  ASSERT_EQ(firstCopy.state(), platform::DataDirLock::State::Owned) << firstCopy.problem();
+  struct Case {
+    const char* name;
+    std::string args;
+  };
+  const Case cases[] = {{"headless", "--headless --frames 5"}, {"in a window", "--frames 5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // No display: a message box on a real one would wait for a click.
+    ProgramRun run = RunProgram(c.args + " --data-dir " + dir, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "pillstorm: another copy of the game is using data directory \"" + dir + "\"; close it first\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / "prefs.sqlite")) << "the second copy wrote nothing";
+  std::filesystem::remove_all(dir);
 }
 
 // The game itself repeats for a seed; the outside services (feed, cloud check, reachability)
