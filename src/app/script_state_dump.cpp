@@ -92,7 +92,7 @@ Json ScriptStateDump::Prefs() {
     if (const float* number = std::get_if<float>(&value))
       values[key] = Number(*number);
     else
-      std::visit([&values, &key](const auto& stored) { values[key] = stored; }, value);
+      std::visit([&entry = values[key]](const auto& stored) { entry = stored; }, value);
   }
   return values;
 }
