@@ -55,6 +55,8 @@ void Engine::RunFrame(double realSeconds) {
   routines_->ResumeDue();
   world_->ApplyDestructions();
   scenes_->ApplyPendingLoads();
+  // A freshly loaded scene would otherwise show one frame as it was built, before its set-up.
+  world_->RunPendingStarts();
   backend_->Draw(*this);
 }
 

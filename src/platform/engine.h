@@ -4,7 +4,9 @@
 //   read input, ending with the interface dispatch that runs the buttons' handlers;
 //   before-first-frame steps; the physics steps the scaled time owes (each: physics-step
 //   behaviours, simulate, contact steps, pending destructions); before-first-frame steps again,
-//   for what physics made; frame steps; due routines; pending destructions; pending scene loads;
+//   for what physics made; frame steps; due routines; pending destructions; pending scene loads
+//   (each: the old scene's destruction steps, the new objects' creation and enable steps);
+//   before-first-frame steps once more, so nothing a load or the frame made is drawn unstarted;
 //   draw.
 // One engine runs at a time; behaviours reach it through the facades (Time, Input, Instantiate).
 #include <functional>

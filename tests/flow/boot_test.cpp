@@ -47,8 +47,9 @@ class BootTest : public testing::Test {
 };
 
 TEST_F(BootTest, TheMainSceneFollowsOneAndAHalfSecondsOfGameTimeWithAnArena) {
-  // The wait begins in the boot scene's first frame (frame 1): 90 frames of 1/60 s later.
-  EXPECT_EQ(FramesUntilMainScene(), 91);
+  // The wait begins as the boot scene is loaded, before its first frame is drawn: 1.5 s is 90
+  // frames of 1/60 s later.
+  EXPECT_EQ(FramesUntilMainScene(), 90);
   auto scenes = engine.scenes().LoadedScenes();
   ASSERT_EQ(scenes.size(), 2u);
   EXPECT_EQ(scenes[0]->name(), kMainSceneName);

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "fixtures/engine_fixture.h"
@@ -26,16 +27,13 @@ TEST_F(LifecycleTest, ALoadCreatesInExecutionOrderThenStartsBeforeTheFirstFrame)
     AddProbe(s.CreateObject("registry"), -1000);
     AddProbe(s.CreateObject("plain"), 0);
   });
+  // Before-first-frame steps follow in the frame of the load, registry first.
   EXPECT_EQ(log.lines, (Lines{"registry:create", "registry:enable", "plain:create", "plain:enable", "late:create",
-                              "late:enable"}));
+                              "late:enable", "registry:start", "plain:start", "late:start"}));
   log.lines.clear();
   Frames(1);
-  // Before-first-frame steps, then the frame's physics steps and frame steps, registry first.
-  EXPECT_EQ(log.Of("registry").front(), "start");
-  EXPECT_EQ(log.lines[0], "registry:start");
-  EXPECT_EQ(log.lines[1], "plain:start");
-  EXPECT_EQ(log.lines[2], "late:start");
   EXPECT_EQ(log.Of("plain").back(), "frame");
+  EXPECT_THAT(log.lines, testing::Not(testing::Contains(testing::EndsWith(":start")))) << "started twice";
 }
 
 class SelfRemover : public Probe {

@@ -255,8 +255,7 @@ TEST_F(RenderSceneTest, BurstEmitsOnStartFromItsPlaceInTheWorld) {
     burst = &child.AddComponent<ParticleBurst>(BurstKind::Death);
     burst->settings.count = 7;
   });
-  EXPECT_TRUE(burst->particles().empty());
-  Frames(1);  // bursts start with the first frame of their object
+  // A burst throws its particles as it starts, before the first frame that draws it.
   ASSERT_EQ(burst->particles().size(), 7u);
   for (const auto& particle : burst->particles()) EXPECT_LT(glm::distance(particle.position, Vector3(1, 3, 3)), 0.5f);
   // The particles stay where they were thrown when their object moves on.

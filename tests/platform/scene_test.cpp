@@ -31,7 +31,7 @@ TEST_F(SceneTest, LoadsTakeEffectAtTheEndOfTheFrame) {
   EXPECT_TRUE(log.lines.empty());
   Frames(1);
   EXPECT_TRUE(engine.scenes().IsLoaded("first"));
-  EXPECT_EQ(log.Of("first object"), (Lines{"create", "enable"}));
+  EXPECT_EQ(log.Of("first object"), (Lines{"create", "enable", "start"}));
 }
 
 TEST_F(SceneTest, LoadingByNameReplacesEverySceneLoadingByPositionAdds) {

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "fixtures/main_scene_fixture.h"
@@ -33,6 +36,29 @@ TEST_F(MainSceneTest, OpensOnTheMenuWithEveryPanelWiredAndTheLevelTableResolved)
   }
   EXPECT_EQ(r.mainPanel->highScoreText->text, "0");
   EXPECT_EQ(r.levelFillBarPanel->levelText->text, "Level 1");
+}
+
+// What the player sees in the first drawn frame of every fresh main scene: the menu over a hidden
+// display whose health already reads full, never the display as built.
+TEST_F(MainSceneTest, EveryLoadOfTheMainSceneIsFirstDrawnSetUp) {
+  std::vector<std::string> firstFrames;
+  bool freshLoad = true;
+  onDraw = [&] {
+    if (engine.scenes().IsLoaded(kBootSceneName)) freshLoad = true;
+    if (!freshLoad || !engine.scenes().IsLoaded(kMainSceneName)) return;
+    freshLoad = false;
+    const LevelFillBarPanel& hud = *registry().levelFillBarPanel;
+    firstFrames.push_back(std::string(Visible(registry().mainPanel->mainCanvas) ? "menu" : "no menu") +
+                          (Visible(hud.levelFillBarCanvas) ? ", display" : "") + ", health " +
+                          hud.playerHealthText->text);
+  };
+  Boot();
+  PressButton("PlayButton");
+  registry().gameController->HomeClick();
+  ASSERT_TRUE(RunUntil([&] { return firstFrames.size() == 2; }, 5));
+  registry().gameController->NextClick();
+  ASSERT_TRUE(RunUntil([&] { return firstFrames.size() == 3; }, 5));
+  EXPECT_EQ(firstFrames, std::vector<std::string>(3, "menu, health 100%"));
 }
 
 // The bot plays the first level through the real buttons, taps and physics until it is passed.
