@@ -161,6 +161,7 @@ void GameController::LestGo_AdsViewClick() {
   playerScript->rotationOnOff = true;
   offer.OffCanvas();
   offer.StopAll();
+  lossPending_ = false;
   Replay_DestroyEnemy();
   LetsGo.Raise();
   playerScript->PlayerHelthReset();
@@ -171,6 +172,8 @@ void GameController::Game_Over(bool win) {
   ScriptManger& registry = ScriptManger::Require();
   registry.powerManager->StopAllCoroutine();
   if (!Game_Over_OneTime) return;
+  // A tablet still in flight after a loss must not pass the level over the revive offer.
+  if (win && lossPending_) return;
   if (win) {
     Game_Over_OneTime = false;
     playerScript->rotationOnOff = false;
@@ -183,6 +186,7 @@ void GameController::Game_Over(bool win) {
     AdvanceStoredLevel();
     registry.rateUsPanel->OnCanvas();
   } else {
+    lossPending_ = true;
     registry.adsPanel->OnCanvas();
     playerScript->rotationOnOff = false;
     AudioManger::instance->Over_Audio();

@@ -60,6 +60,7 @@ class GameController : public platform::Behaviour {
 
  private:
   bool Game_Over_OneTime = true;
+  bool lossPending_ = false;
 
  public:
   static inline platform::Handle<GameController> controller;
@@ -68,6 +69,8 @@ class GameController : public platform::Behaviour {
   // The reward of a rewarded video; ignored unless the revive offer is open.
   void LestGo_AdsViewClick();
   void Game_Over(bool win);
+  // From a loss until a revive: the game can no longer be passed nor earn points.
+  bool LossPending() const { return lossPending_; }
   void Replay_DestroyEnemy();
   void NextClick();
   void HomeClick();

@@ -111,7 +111,13 @@ void Player::ShowHealth() {
   PanelWidgets::SetText(hud.playerHealthText, NumberText::General(playerLife) + "%");
 }
 
+bool Player::ScoresPoints() const {
+  const GameController* controller = ScriptManger::Find(&ScriptManger::gameController);
+  return controller == nullptr || !controller->LossPending();
+}
+
 void Player::EnemiesKill(int32_t points, platform::Vector3 position) {
+  if (!ScoresPoints()) return;
   totalPoints += static_cast<float>(points);
   Earn_Points_Ui(position, points);
   const auto score = static_cast<int32_t>(totalPoints);

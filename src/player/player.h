@@ -44,6 +44,8 @@ class Player : public platform::Behaviour {
   void PlayerHealth_Increase(int32_t amount);
   void PlayerHelthReset();
   // A kill by tablets: the only points that run the power placement checks.
+  // False while a loss waits on the revive offer or the game-over panel: nothing pays then.
+  bool ScoresPoints() const;
   void EnemiesKill(int32_t points, platform::Vector3 position);
   void Earn_Points_Ui(platform::Vector3 position, int32_t points);
   void Score_FillBarLevel_Update();

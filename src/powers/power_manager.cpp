@@ -362,6 +362,7 @@ platform::Handle<RocketFirePower> PowerManager::RocketFirePower_Ins() {
 
 void PowerManager::RocketDestroy(float enemyPoints, platform::Transform& enemyPostion) {
   Player& player = ScriptManger::Require(&ScriptManger::player);
+  if (!player.ScoresPoints()) return;
   player.Earn_Points_Ui(enemyPostion.position(), static_cast<int32_t>(enemyPoints));
   player.totalPoints += enemyPoints;
   player.Score_FillBarLevel_Update();

@@ -162,7 +162,7 @@ void Enemy::Kill_Status(int32_t kills, float damges) {
 
 void Enemy::EnemyPoints() {
   Player* player = ScriptManger::Find(&ScriptManger::player);
-  if (player == nullptr) return;
+  if (player == nullptr || !player->ScoresPoints()) return;
   platform::Log::Info("Hellloo7777777777777777777777777");
   player->Earn_Points_Ui(transform().position(), points);
   platform::Log::Info("Hellloo8888888888888888888888888");
