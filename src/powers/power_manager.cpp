@@ -144,6 +144,9 @@ platform::Routine PowerManager::General_Timer(int32_t timing, platform::Handle<p
 }
 
 void PowerManager::ResetActive(const std::string& nameOfPower) {
+  // The viruses read the thunder flag as "frozen": a pickup's lifetime ending must not clear it
+  // while the run that pickup started still holds them.
+  if (nameOfPower == "Thund" && thunderRuns_ > 0) return;
   for (const PowerFlag& power : kPowerFlags)
     if (nameOfPower == power.name) this->*power.flag = false;
 }
@@ -329,9 +332,11 @@ platform::Routine PowerManager::Powers_Timer(int32_t timing) {
   return BadgeCountdown(timing, "Thund", {[this](PowerRun&) { ++thunderRuns_; },
                                           {},
                                           [this](const PowerRun&) {
+                                            // An overlapping later run keeps the viruses frozen,
+                                            // and the flag with them.
+                                            if (--thunderRuns_ > 0) return;
                                             thundPowerActive = false;
-                                            // An overlapping later run keeps the viruses frozen.
-                                            if (--thunderRuns_ == 0) ScriptManger::Require(&ScriptManger::gameController).ThundPowerCoatAllDestroy();
+                                            ScriptManger::Require(&ScriptManger::gameController).ThundPowerCoatAllDestroy();
                                           }});
 }
 

@@ -118,7 +118,7 @@ void Enemy::TabletStrike() {
     platform::Destroy(platform::Instantiate(*effect, at, transform().rotation()), kHitEffectSeconds);
   }
   auto* powers = ScriptManger::Find(&ScriptManger::powerManager);
-  if (powers == nullptr || !powers->thundPowerActive) {
+  if (!Coated() && (powers == nullptr || !powers->thundPowerActive)) {
     isFollow = false;
     isBack = false;
   }
@@ -234,7 +234,7 @@ void Enemy::ThundDestroy() {
 
 void Enemy::Toxic_End(int32_t random) {
   if (random != ownIndex) return;
-  isFollow = true;
+  isFollow = !Coated();
   isBack = true;
   // No longer the thrower: its death later must not cut short another virus's toxic run.
   tempRandom = 0;

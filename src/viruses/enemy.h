@@ -72,5 +72,7 @@ class Enemy : public platform::Behaviour {
   void TabletStrike();
   void PlayerTouch();
   void Retreat();
+  // Under a thunder coat a virus stands still, whatever strikes it, until the coat comes off.
+  bool Coated() const { return static_cast<bool>(thundPowerGO); }
   static void CountUp(const char* key);
 };

@@ -181,7 +181,9 @@ TEST_F(AttackPowersTest, OverlappingThunderKeepsOneCoatAndThawsWhenTheLastRunEnd
   Seconds(2);  // the first run is over
   EXPECT_FALSE(virus.isFollow);
   EXPECT_EQ(CountNamed("Thunder Coat"), 1u);
+  EXPECT_TRUE(powers->thundPowerActive) << "the flag stays with the frozen viruses";
   Seconds(3);
+  EXPECT_FALSE(powers->thundPowerActive);
   EXPECT_TRUE(virus.isFollow);
   EXPECT_EQ(CountNamed("Thunder Coat"), 0u);
 }

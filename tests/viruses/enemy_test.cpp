@@ -135,10 +135,11 @@ INSTANTIATE_TEST_SUITE_P(Damages, EnemyHitCounterTest,
                                          HitCounterCase{1, 0.5f, "1 / 100"}));
 
 struct StrikeCase {
-  bool thunder;
+  bool thunder;  // the scheduler's flag
+  bool coated;   // the virus wears a thunder coat
   bool retreats;
   friend std::ostream& operator<<(std::ostream& out, const StrikeCase& c) {
-    return out << (c.thunder ? "thunder" : "no thunder");
+    return out << (c.thunder ? "thunder" : "no thunder") << (c.coated ? ", coated" : "");
   }
 };
 
@@ -150,7 +151,8 @@ TEST_P(EnemyStrikeTest, KnocksBackUnlessTheThunderCoatHolds) {
   Frames(1);
   virus.Bind({0, 0, -9});
   powers->thundPowerActive = GetParam().thunder;
-  if (GetParam().thunder) virus.isFollow = false;  // what the coat does to it
+  if (GetParam().coated) virus.thundPowerGO = &scene().CreateObject("Coat");
+  if (GetParam().thunder || GetParam().coated) virus.isFollow = false;  // what the thunder does to it
   const Vector3 before = virus.transform().position();
   Strike(virus);
   EXPECT_FLOAT_EQ(virus.life, 75);
@@ -166,7 +168,11 @@ TEST_P(EnemyStrikeTest, KnocksBackUnlessTheThunderCoatHolds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Thunder, EnemyStrikeTest, testing::Values(StrikeCase{false, true}, StrikeCase{true, false}));
+// The flag alone and the coat alone (the flag cleared while the virus still wears its coat) each
+// hold the virus.
+INSTANTIATE_TEST_SUITE_P(Thunder, EnemyStrikeTest,
+                         testing::Values(StrikeCase{false, false, true}, StrikeCase{true, true, false},
+                                         StrikeCase{true, false, false}, StrikeCase{false, true, false}));
 
 TEST_F(EnemyTest, TouchRetreatsForAFifthOfASecondAtReverseSpeedThenChasesAgain) {
   Build(SceneSettings{.virusSpeed = 3});
@@ -450,6 +456,12 @@ TEST_F(EnemyTest, ToxicEndSendsOnlyItsIndexBackToTheChase) {
   EXPECT_TRUE(thrower.isBack);
   EXPECT_FALSE(other.isFollow);
   EXPECT_FALSE(other.isBack);
+
+  // A thrower frozen by thunder meanwhile stays where it stands until its coat comes off.
+  thrower.thundPowerGO = &scene().CreateObject("Coat");
+  thrower.isFollow = false;
+  controller->EnemyToxic_To_Player_End(2);
+  EXPECT_FALSE(thrower.isFollow);
 }
 
 // A toxic run aimed at the slot of `thrower`, started as the toxic power starts one.
