@@ -91,6 +91,6 @@ TEST_P(ThunderInPlayTest, CoatedVirusesStandStillUnderStrikesUntilTheLastRunEnds
 INSTANTIATE_TEST_SUITE_P(Powers, ThunderInPlayTest,
                          testing::Values(ThunderCase{"the pickup's lifetime ends inside its run", 2, {1}},
                                          ThunderCase{"a second run overlaps the first", 0, {0, 2}}),
-                         [](const auto& info) { return info.index == 0 ? "PickupLifetime" : "OverlappingRuns"; });
+                         [](const auto& param) { return param.index == 0 ? "PickupLifetime" : "OverlappingRuns"; });
 
 }  // namespace
