@@ -84,8 +84,11 @@ TEST_P(ThunderInPlayTest, CoatedVirusesStandStillUnderStrikesUntilTheLastRunEnds
   ASSERT_FALSE(frozen.empty());
   EXPECT_GT(strikes, 0) << "no tablet struck a frozen virus: the test saw nothing";
   EXPECT_FALSE(powers.thundPowerActive);
-  for (const Frozen& f : frozen)
-    if (const Enemy* virus = f.virus.Get()) EXPECT_FALSE(virus->thundPowerGO) << "thawed at the last run's end";
+  for (const Frozen& f : frozen) {
+    if (const Enemy* virus = f.virus.Get()) {
+      EXPECT_FALSE(virus->thundPowerGO) << "thawed at the last run's end";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Powers, ThunderInPlayTest,
