@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,14 @@ struct IntField {
   const char* name;
   int32_t Level_Data::*member;
   Rule rule;
+  int32_t most = std::numeric_limits<int32_t>::max();
 };
+
+// More viruses alive at once than any arena can show or a phone can chase every frame; the
+// spawner would also try to hold a slot number for each.
+constexpr int32_t kMostConcurrentEnemies = 100;
+// The score is a float: past 2^24 small points stop adding up, and the target is never reached.
+constexpr int32_t kMostTargetPoints = 1 << 24;
 
 struct FloatField {
   const char* name;
@@ -27,6 +35,7 @@ struct FloatField {
 };
 
 #define INT_FIELD(field, rule) IntField{#field, &Level_Data::field, Rule::rule}
+#define INT_FIELD_UP_TO(field, rule, most) IntField{#field, &Level_Data::field, Rule::rule, most}
 #define FLOAT_FIELD(field, rule) FloatField{#field, &Level_Data::field, Rule::rule}
 
 const IntField kIntFields[] = {
@@ -34,8 +43,10 @@ const IntField kIntFields[] = {
     INT_FIELD(thundPowerHowManyTimes, Count),   INT_FIELD(speedSlowPowerHowManyTimes, Count),
     INT_FIELD(shiedPowerHowManyTimes, Count),   INT_FIELD(shootPowerHowManyTimes, Count),
     INT_FIELD(toxicPowerHowManyTimes, Count),   INT_FIELD(rocketPowerHowManyTimes, Count),
-    INT_FIELD(enemySpeedFastHowManyTimes, Count), INT_FIELD(totalPointsAchieve, AtLeastOne),
-    INT_FIELD(generateConcurrentEnemies, AtLeastOne), INT_FIELD(oneBigSilverPoint, Count),
+    INT_FIELD(enemySpeedFastHowManyTimes, Count),
+    INT_FIELD_UP_TO(totalPointsAchieve, AtLeastOne, kMostTargetPoints),
+    INT_FIELD_UP_TO(generateConcurrentEnemies, AtLeastOne, kMostConcurrentEnemies),
+    INT_FIELD(oneBigSilverPoint, Count),
     INT_FIELD(oneSmallSilverPoint, Count),      INT_FIELD(oneBigSkyPoint, Count),
     INT_FIELD(oneSmallSkyPoint, Count),         INT_FIELD(twoBigGreenPoint, Count),
     INT_FIELD(twoSmallGreenPoint, Count),       INT_FIELD(twoBigPinkPoint, Count),
@@ -57,6 +68,7 @@ const FloatField kFloatFields[] = {
 };
 
 #undef INT_FIELD
+#undef INT_FIELD_UP_TO
 #undef FLOAT_FIELD
 
 constexpr const char* kVirusField = "virus";
@@ -92,6 +104,7 @@ class RecordReader {
     if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max())
       Fail(field.name, "is out of range");
     Check(field.name, static_cast<double>(wide), field.rule);
+    if (wide > field.most) Fail(field.name, "must be at most " + std::to_string(field.most) + " (got " + std::to_string(wide) + ")");
     return static_cast<int32_t>(wide);
   }
 

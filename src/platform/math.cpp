@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::math {
 
@@ -76,6 +77,15 @@ Vector3 SlerpVectors(Vector3 a, Vector3 b, float t) {
 
 Quaternion SlerpRotations(Quaternion a, Quaternion b, float t) {
   return glm::slerp(a, b, std::clamp(t, 0.0f, 1.0f));
+}
+
+int32_t TruncateToInt(float value) {
+  using Limits = std::numeric_limits<int32_t>;
+  if (std::isnan(value)) return 0;
+  // -2^31 and 2^31 are exact floats; the largest int itself is not.
+  if (value >= -static_cast<float>(Limits::min())) return Limits::max();
+  if (value <= static_cast<float>(Limits::min())) return Limits::min();
+  return static_cast<int32_t>(value);
 }
 
 }  // namespace platform::math

@@ -2,6 +2,8 @@
 // The math types the game speaks: GLM vectors and quaternions, y up, right-handed.
 // An object looks along its forward direction, local -z (the GL convention), with local +y up
 // and local +x right. Euler angles are degrees, applied about z first, then x, then y.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -35,6 +37,9 @@ Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance);
 // fraction t of the angle between them and the length goes linearly; t is clamped to [0, 1].
 Vector3 SlerpVectors(Vector3 a, Vector3 b, float t);
 Quaternion SlerpRotations(Quaternion a, Quaternion b, float t);
+// `value` without its fraction, held to the 32-bit int range (NaN gives 0): a plain cast of a
+// float past that range is undefined and comes out negative on x86.
+int32_t TruncateToInt(float value);
 
 }  // namespace math
 }  // namespace platform

@@ -461,6 +461,12 @@ void Prefs::SetInt(std::string_view key, int32_t value) {
 void Prefs::SetFloat(std::string_view key, float value) {
   if (current != nullptr) current->SetFloat(key, value);
 }
+int32_t Prefs::CountUp(std::string_view key) {
+  const int32_t count = GetInt(key);
+  const int32_t next = count < std::numeric_limits<int32_t>::max() ? count + 1 : count;
+  SetInt(key, next);
+  return next;
+}
 void Prefs::SetString(std::string_view key, std::string_view value) {
   if (current != nullptr) current->SetString(key, value);
 }

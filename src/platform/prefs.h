@@ -59,6 +59,8 @@ class Prefs {
   static void SetInt(std::string_view key, int32_t value);
   static void SetFloat(std::string_view key, float value);
   static void SetString(std::string_view key, std::string_view value);
+  // One more on a stored count, which stays at the largest int rather than wrap; the new count.
+  static int32_t CountUp(std::string_view key);
 };
 
 }  // namespace platform

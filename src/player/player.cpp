@@ -8,6 +8,7 @@
 #include "flow/script_manger.h"
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/math.h"
 #include "platform/random.h"
 #include "platform/rigidbody.h"
 #include "platform/scene.h"
@@ -120,7 +121,7 @@ void Player::EnemiesKill(int32_t points, platform::Vector3 position) {
   if (!ScoresPoints()) return;
   totalPoints += static_cast<float>(points);
   Earn_Points_Ui(position, points);
-  const auto score = static_cast<int32_t>(totalPoints);
+  const int32_t score = platform::math::TruncateToInt(totalPoints);
   PowerManager& powers = ScriptManger::Require(&ScriptManger::powerManager);
   powers.ThundPower(score);
   powers.BombPower(score);

@@ -5,6 +5,7 @@
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "player/player.h"
@@ -368,7 +369,7 @@ platform::Handle<RocketFirePower> PowerManager::RocketFirePower_Ins() {
 void PowerManager::RocketDestroy(float enemyPoints, platform::Transform& enemyPostion) {
   Player& player = ScriptManger::Require(&ScriptManger::player);
   if (!player.ScoresPoints()) return;
-  player.Earn_Points_Ui(enemyPostion.position(), static_cast<int32_t>(enemyPoints));
+  player.Earn_Points_Ui(enemyPostion.position(), platform::math::TruncateToInt(enemyPoints));
   player.totalPoints += enemyPoints;
   player.Score_FillBarLevel_Update();
 }

@@ -5,6 +5,7 @@
 
 #include "data/pref_keys.h"
 #include "platform/android_bridge.h"
+#include "platform/math.h"
 #include "platform/prefs.h"
 #include "platform/url_opener.h"
 #include "services/config_values.h"
@@ -56,7 +57,7 @@ void MainPanel::HighScoreView() {
 
 void MainPanel::HighScoreSet(float score) {
   if (score > static_cast<float>(platform::Prefs::GetInt(pref_keys::kHighScore)))
-    platform::Prefs::SetInt(pref_keys::kHighScore, static_cast<int32_t>(score));
+    platform::Prefs::SetInt(pref_keys::kHighScore, platform::math::TruncateToInt(score));
 }
 
 void MainPanel::OpenMarketing(std::shared_ptr<platform::Texture> texture) {

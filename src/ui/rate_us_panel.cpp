@@ -11,8 +11,7 @@ constexpr int kAskingPass = 2;
 }  // namespace
 
 void RateUsPanel::OnCanvas() {
-  int passes = platform::Prefs::GetInt(pref_keys::kRateUs) + 1;
-  platform::Prefs::SetInt(pref_keys::kRateUs, passes);
+  const int passes = platform::Prefs::CountUp(pref_keys::kRateUs);
   if (passes != kAskingPass || platform::Prefs::GetInt(pref_keys::kRateUsClick) != 0) return;
   PanelWidgets::Show(rateUsCanvas, true);
   RateUsAnim();

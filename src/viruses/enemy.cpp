@@ -8,6 +8,7 @@
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -156,7 +157,7 @@ void Enemy::DamageByPlayer(float damage) {
 
 void Enemy::Kill_Status(int32_t kills, float damges) {
   // A damage below 1 would divide by zero; such a virus reads as needing 100 hits.
-  const int32_t perHit = std::max(static_cast<int32_t>(damges), 1);
+  const int32_t perHit = std::max(platform::math::TruncateToInt(damges), 1);
   if (auto* label = killText.Get()) label->text = std::to_string(kills) + " / " + std::to_string(100 / perHit);
 }
 
@@ -193,9 +194,9 @@ platform::Handle<platform::GameObject> Enemy::Enemy_Destroy_Particale() {
 }
 
 void Enemy::OnDestroy() {
-  CountUp(enemyTypes == "Small" ? pref_keys::kSmallKill : pref_keys::kBigKill);
-  CountUp(pref_keys::kConsequentlyKill);
-  CountUp(pref_keys::kHighKill);
+  platform::Prefs::CountUp(enemyTypes == "Small" ? pref_keys::kSmallKill : pref_keys::kBigKill);
+  platform::Prefs::CountUp(pref_keys::kConsequentlyKill);
+  platform::Prefs::CountUp(pref_keys::kHighKill);
   // Its rocket has nothing left to strike and removes itself.
   if (auto* rocket = rocketFirePower.Get()) rocket->enemyActive = false;
   if (auto* spawner = ScriptManger::Find(&ScriptManger::generateVirus)) {
@@ -205,8 +206,6 @@ void Enemy::OnDestroy() {
   if (ownIndex == tempRandom)
     if (auto* powers = ScriptManger::Find(&ScriptManger::powerManager)) powers->EnemyDestroyAtStop_Cor();
 }
-
-void Enemy::CountUp(const char* key) { platform::Prefs::SetInt(key, platform::Prefs::GetInt(key) + 1); }
 
 void Enemy::GameController_Gameover() {
   isFollow = false;

@@ -74,5 +74,4 @@ class Enemy : public platform::Behaviour {
   void Retreat();
   // Under a thunder coat a virus stands still, whatever strikes it, until the coat comes off.
   bool Coated() const { return static_cast<bool>(thundPowerGO); }
-  static void CountUp(const char* key);
 };

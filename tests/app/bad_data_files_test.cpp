@@ -182,6 +182,9 @@ TEST_F(IsolatedProgram, ABadLevelFileStopsTheGameWithStatusOneAndOneLine) {
       {"missing field", SpoiltLevels([](Json& j) { j[0].erase("virus"); }), {"level 1", "\"virus\"", "missing"}, true},
       {"impossible value", SpoiltLevels([](Json& j) { j[0]["oneBigSkyDamage"] = 0; }),
        {"level 1", "\"oneBigSkyDamage\"", "at least 1"}, true},
+      // Once let through, the spawner tried to hold a slot for each and the game aborted.
+      {"more viruses than can be played", SpoiltLevels([](Json& j) { j[0]["generateConcurrentEnemies"] = 2147483647; }),
+       {"level 1", "\"generateConcurrentEnemies\"", "at most 100"}, true},
       // The one line must stay one line whatever the names in the file hold.
       {"line break in a field name", SpoiltLevels([](Json& j) { j[0]["fireRate\nPlayer"] = 1; }),
        {"level 1", "\"fireRate\\nPlayer\"", "is not a level field"}, true},

@@ -28,6 +28,15 @@ TEST(LevelTableFileTest, TheShippedTableLoadsWithUsableValues) {
   EXPECT_FLOAT_EQ(levels[0].data.oneBigSilverSpeed, ShippedLevels()[0]["oneBigSilverSpeed"].get<float>());
 }
 
+TEST(LevelTableFileTest, TheLargestPlayableCountsLoad) {
+  Json levels = ShippedLevels();
+  levels[0]["generateConcurrentEnemies"] = 100;
+  levels[0]["totalPointsAchieve"] = 1 << 24;
+  const auto loaded = LevelTableFile::Parse(levels.dump(), "levels.json");
+  EXPECT_EQ(loaded[0].data.generateConcurrentEnemies, 100);
+  EXPECT_EQ(loaded[0].data.totalPointsAchieve, 1 << 24);
+}
+
 TEST(LevelTableFileTest, BadDataStopsWithOneLineNamingFileLevelAndField) {
   struct Case {
     const char* what;
@@ -46,6 +55,10 @@ TEST(LevelTableFileTest, BadDataStopsWithOneLineNamingFileLevelAndField) {
       {"target of zero", [](Json& j) { j[0]["totalPointsAchieve"] = 0; }, "field \"totalPointsAchieve\": must be at least 1 (got 0)"},
       {"no concurrent viruses", [](Json& j) { j[0]["generateConcurrentEnemies"] = 0; },
        "field \"generateConcurrentEnemies\": must be at least 1"},
+      {"more concurrent viruses than an arena holds", [](Json& j) { j[3]["generateConcurrentEnemies"] = 2147483647; },
+       "levels.json: level 4: field \"generateConcurrentEnemies\": must be at most 100 (got 2147483647)"},
+      {"a target the float score cannot reach", [](Json& j) { j[0]["totalPointsAchieve"] = (1 << 24) + 1; },
+       "field \"totalPointsAchieve\": must be at most 16777216 (got 16777217)"},
       {"zero fire rate", [](Json& j) { j[0]["fireRatePlayer"] = 0; }, "field \"fireRatePlayer\": must be above 0 (got 0)"},
       {"huge number", [](Json& j) { j[0]["oneBigSkySpeed"] = 1e300; }, "field \"oneBigSkySpeed\": is out of range"},
       {"int overflow", [](Json& j) { j[0]["oneBigSkyPoint"] = 5000000000LL; }, "field \"oneBigSkyPoint\": is out of range"},
