@@ -1,12 +1,15 @@
 #pragma once
 // One line of a play script, parsed: what to do, and the line it came from for error messages.
+#include <ctime>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "platform/ads.h"
+#include "platform/cloud.h"
 #include "platform/math.h"
+#include "platform/network.h"
 #include "platform/prefs.h"
 
 namespace script {
@@ -53,13 +56,29 @@ struct SetAdShows {
 struct AnswerAd {
   bool rewarded = false;
 };
+// Ends the video that plays watched to the end, but closed first and rewarded `seconds` of real
+// time after the close.
+struct AnswerAdLate {
+  double seconds = 0;
+};
+// What later rewards pay out.
+struct SetAdReward {
+  platform::AdPlacement placement;
+};
+// The player taps the video that plays.
+struct ClickAd {
+  std::string name;
+};
 // A log line with exactly this text, within `seconds` of game time.
 struct ExpectLog {
   double seconds = 0;
   std::string text;
   bool prefix = false;  // written with a trailing '*': any line that begins with `text`
 };
-struct DumpState {};
+// The state as one JSON line: every field, or only those named.
+struct DumpState {
+  std::vector<std::string> fields;
+};
 struct Screenshot {
   std::string path;
 };
@@ -68,7 +87,44 @@ struct SetFeedUrl {
 };
 // nullopt: the network interfaces answer again.
 struct ForceNetwork {
-  std::optional<bool> reachable;
+  std::optional<platform::NetworkReachability> answer;
+};
+// What the cloud services' dependency check answers from now on; nullopt: a task that fails
+// without a status.
+struct SetCloudAnswer {
+  std::optional<platform::DependencyStatus> status;
+};
+// The application loses or regains the focus: the pause notices of the operating system.
+struct ChangeFocus {
+  bool focused = true;
+};
+// A network peer connects or disconnects.
+struct PeerNotice {
+  bool connected = true;
+};
+// Web requests whose address begins with `prefix` are kept from finishing, or let go again.
+struct HoldWeb {
+  std::string prefix;
+  bool hold = true;
+};
+// Web requests whose address begins with `prefix` get this status and the file's body instead
+// of going out; the file is read with the script, before the first frame.
+struct AnswerWeb {
+  std::string prefix;
+  long status = 200;
+  std::string file;
+  std::string body;
+};
+// The local wall-clock time the game reads for its date rules, as a moment.
+struct SetClock {
+  std::time_t moment = 0;
+};
+// Frames run until the screen panel of that name is shown (or, with `shown` false, is not), for
+// at most `seconds` of game time.
+struct WaitForPanel {
+  std::string name;
+  bool shown = true;
+  double seconds = 0;
 };
 struct SetSignInFails {
   bool fails = false;
@@ -79,8 +135,10 @@ struct BotPlays {
 };
 
 using Action = std::variant<WaitGameSeconds, WaitRealSeconds, WaitFrames, TapScreen, TapFloor, PressButton,
-                            ReadPref, WritePref, SetAdAvailable, SetAdShows, AnswerAd, ExpectLog, DumpState,
-                            Screenshot, SetFeedUrl, ForceNetwork, SetSignInFails, BotPlays>;
+                            ReadPref, WritePref, SetAdAvailable, SetAdShows, AnswerAd, AnswerAdLate, SetAdReward,
+                            ClickAd, ExpectLog, DumpState, Screenshot, SetFeedUrl, ForceNetwork, SetCloudAnswer,
+                            SetSignInFails, BotPlays, ChangeFocus, PeerNotice, HoldWeb, AnswerWeb, SetClock,
+                            WaitForPanel>;
 
 struct Command {
   int line = 0;

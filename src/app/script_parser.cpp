@@ -1,6 +1,9 @@
 #include "app/script_parser.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <ctime>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -8,6 +11,7 @@
 #include <string>
 #include <type_traits>
 
+#include "app/script_state_dump.h"
 #include "app/script_words.h"
 
 namespace script {
@@ -31,9 +35,12 @@ std::optional<Number> ParseNumber(std::optional<std::string_view> word) {
 
 std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
 
+Parsed ParseWaitUntil(ScriptWords& words);
+
 Parsed ParseWait(ScriptWords& words) {
-  constexpr const char* kUsage = "wait needs a number and a unit: seconds, real-seconds or frames";
+  constexpr const char* kUsage = "wait needs a number and a unit: seconds, real-seconds or frames, or 'until ...'";
   std::optional<std::string_view> amount = words.Next();
+  if (amount == "until") return ParseWaitUntil(words);
   std::optional<std::string_view> unit = words.Next();
   if (!amount || !unit || !words.AtEnd()) return std::string(kUsage);
   if (*unit == "frames" || *unit == "frame") {
@@ -113,6 +120,23 @@ Parsed ParseAdShows(ScriptWords& words) {
   return SetAdShows{platform::AdError{*code, std::string(description)}};
 }
 
+// "reward" alone, "reward late [SECONDS]" or "reward AMOUNT NAME".
+Parsed ParseAdReward(ScriptWords& words) {
+  if (words.AtEnd()) return AnswerAd{true};
+  std::optional<std::string_view> first = words.Next();
+  if (first == "late") {
+    if (words.AtEnd()) return AnswerAdLate{};
+    auto seconds = ParseNumber<double>(words.Next());
+    if (!seconds || *seconds < 0 || !words.AtEnd())
+      return std::string("ad reward late takes at most one number: the real seconds from the close to the reward");
+    return AnswerAdLate{*seconds};
+  }
+  auto amount = ParseNumber<int>(first);
+  std::string_view name = words.Rest();
+  if (!amount || name.empty()) return std::string("ad reward needs nothing, 'late [SECONDS]' or an amount and a name");
+  return SetAdReward{platform::AdPlacement{*amount, std::string(name)}};
+}
+
 Parsed ParseAd(ScriptWords& words) {
   std::optional<std::string_view> verb = words.Next();
   if (verb == "available") {
@@ -121,8 +145,16 @@ Parsed ParseAd(ScriptWords& words) {
     return SetAdAvailable{*available};
   }
   if (verb == "shows") return ParseAdShows(words);
-  if ((verb == "reward" || verb == "close") && words.AtEnd()) return AnswerAd{verb == "reward"};
-  return std::string("ad needs 'available on|off', 'shows play', 'shows fail CODE TEXT', 'reward' or 'close'");
+  if (verb == "reward") return ParseAdReward(words);
+  if (verb == "close" && words.AtEnd()) return AnswerAd{false};
+  if (verb == "click") {
+    std::string_view name = words.Rest();
+    if (name.empty()) return std::string("ad click needs the placement's name");
+    return ClickAd{std::string(name)};
+  }
+  return std::string(
+      "ad needs 'available on|off', 'shows play', 'shows fail CODE TEXT', 'reward', 'reward late [SECONDS]', "
+      "'reward AMOUNT NAME', 'close' or 'click NAME'");
 }
 
 Parsed ParseExpect(ScriptWords& words) {
@@ -135,8 +167,14 @@ Parsed ParseExpect(ScriptWords& words) {
 }
 
 Parsed ParseDump(ScriptWords& words) {
-  if (!words.AtEnd()) return std::string("dump takes nothing after it");
-  return DumpState{};
+  DumpState dump;
+  const auto& known = ScriptStateDump::FieldNames();
+  while (std::optional<std::string_view> field = words.Next()) {
+    if (std::find(known.begin(), known.end(), *field) == known.end())
+      return "dump has no field " + Quoted(*field) + " (docs/scripting.md lists them)";
+    dump.fields.emplace_back(*field);
+  }
+  return dump;
 }
 
 Parsed ParseScreenshot(ScriptWords& words) {
@@ -152,10 +190,130 @@ Parsed ParseFeed(ScriptWords& words) {
 }
 
 Parsed ParseNetwork(ScriptWords& words) {
+  using platform::NetworkReachability;
+  static const std::map<std::string_view, std::optional<NetworkReachability>> answers = {
+      {"on", NetworkReachability::ReachableViaLocalAreaNetwork},
+      {"carrier", NetworkReachability::ReachableViaCarrierDataNetwork},
+      {"off", NetworkReachability::NotReachable},
+      {"real", std::nullopt},
+  };
   std::optional<std::string_view> answer = words.Next();
-  if (!words.AtEnd() || (answer != "real" && !OnOff(answer))) return std::string("network needs 'on', 'off' or 'real'");
-  if (answer == "real") return ForceNetwork{};
-  return ForceNetwork{OnOff(answer)};
+  auto found = answer ? answers.find(*answer) : answers.end();
+  if (!words.AtEnd() || found == answers.end()) return std::string("network needs 'on', 'carrier', 'off' or 'real'");
+  return ForceNetwork{found->second};
+}
+
+Parsed ParseCloud(ScriptWords& words) {
+  std::optional<std::string_view> verb = words.Next();
+  std::optional<std::string_view> status = words.Next();
+  if (verb == "works" && !status) return SetCloudAnswer{platform::DependencyStatus::Available};
+  if (verb == "fails" && status == "without-status" && words.AtEnd()) return SetCloudAnswer{std::nullopt};
+  const int last = static_cast<int>(platform::DependencyStatus::UnavailableOther);
+  for (int value = 1; verb == "fails" && status && words.AtEnd() && value <= last; ++value) {
+    const auto candidate = static_cast<platform::DependencyStatus>(value);
+    if (platform::DependencyStatusName(candidate) == *status) return SetCloudAnswer{candidate};
+  }
+  return std::string(
+      "cloud needs 'works', 'fails without-status' or 'fails' and a status: UnavailableDisabled, UnavailableInvalid, "
+      "UnavailableMissing, UnavailablePermission, UnavailableUpdateRequired, UnavailableUpdating or UnavailableOther");
+}
+
+Parsed ParseFocus(ScriptWords& words) {
+  std::optional<std::string_view> answer = words.Next();
+  if (!words.AtEnd() || (answer != "lost" && answer != "gained")) return std::string("focus needs 'lost' or 'gained'");
+  return ChangeFocus{answer == "gained"};
+}
+
+Parsed ParsePeer(ScriptWords& words) {
+  std::optional<std::string_view> answer = words.Next();
+  if (!words.AtEnd() || (answer != "connect" && answer != "disconnect"))
+    return std::string("peer needs 'connect' or 'disconnect'");
+  return PeerNotice{answer == "connect"};
+}
+
+Parsed ParseWeb(ScriptWords& words) {
+  std::optional<std::string_view> verb = words.Next();
+  std::optional<std::string_view> prefix = words.Next();
+  if ((verb == "hold" || verb == "release") && prefix && words.AtEnd())
+    return HoldWeb{std::string(*prefix), verb == "hold"};
+  auto status = ParseNumber<long>(words.Next());
+  std::string_view file = words.Rest();
+  if (verb == "answer" && prefix && status && *status >= 100 && *status <= 599 && !file.empty())
+    return AnswerWeb{std::string(*prefix), *status, std::string(file), {}};
+  return std::string("web needs 'hold PREFIX', 'release PREFIX' or 'answer PREFIX STATUS FILE' (a status from 100 to 599)");
+}
+
+// The numbers of a text like 2020-02-07 (separator '-') or 16:58:09 (':'), exactly three, each of
+// the given width.
+std::optional<std::array<int, 3>> ThreeNumbers(std::optional<std::string_view> text, char separator,
+                                              std::array<std::size_t, 3> widths) {
+  std::array<int, 3> numbers{};
+  if (!text) return std::nullopt;
+  std::string_view rest = *text;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (i > 0) {
+      if (rest.empty() || rest.front() != separator) return std::nullopt;
+      rest.remove_prefix(1);
+    }
+    const std::string_view digits = rest.substr(0, widths[i]);
+    if (digits.size() != widths[i] || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    numbers[i] = *ParseNumber<int>(digits);
+    rest.remove_prefix(widths[i]);
+  }
+  if (!rest.empty()) return std::nullopt;
+  return numbers;
+}
+
+// The moment of that local date and time, unless the calendar has no such one: 31 February and
+// the hour skipped by a clock change come back from mktime as other fields.
+std::optional<std::time_t> LocalMoment(const std::array<int, 3>& date, const std::array<int, 3>& time) {
+  std::tm fields{};
+  fields.tm_year = date[0] - 1900;
+  fields.tm_mon = date[1] - 1;
+  fields.tm_mday = date[2];
+  fields.tm_hour = time[0];
+  fields.tm_min = time[1];
+  fields.tm_sec = time[2];
+  fields.tm_isdst = -1;
+  const std::tm asked = fields;
+  const std::time_t moment = std::mktime(&fields);
+  if (moment == static_cast<std::time_t>(-1)) return std::nullopt;
+  if (fields.tm_year != asked.tm_year || fields.tm_mon != asked.tm_mon || fields.tm_mday != asked.tm_mday ||
+      fields.tm_hour != asked.tm_hour || fields.tm_min != asked.tm_min || fields.tm_sec != asked.tm_sec)
+    return std::nullopt;
+  return moment;
+}
+
+Parsed ParseClock(ScriptWords& words) {
+  std::optional<std::string_view> verb = words.Next();
+  auto date = ThreeNumbers(words.Next(), '-', {4, 2, 2});
+  auto time = ThreeNumbers(words.Next(), ':', {2, 2, 2});
+  if (verb != "set" || !date || !time || !words.AtEnd())
+    return std::string("clock needs 'set YYYY-MM-DD HH:MM:SS' (local time)");
+  auto moment = LocalMoment(*date, *time);
+  if (!moment) return std::string("clock set: there is no such local date and time");
+  return SetClock{*moment};
+}
+
+Parsed ParseWaitUntil(ScriptWords& words) {
+  constexpr double kDefaultSeconds = 10;
+  constexpr const char* kUsage = "wait until needs 'panel NAME [SECONDS]' or 'gone NAME [SECONDS]'";
+  std::optional<std::string_view> what = words.Next();
+  if (what != "panel" && what != "gone") return std::string(kUsage);
+  // Panel names hold blanks ("Revive Offer"): a last word that reads as a number is the deadline.
+  std::string_view name = words.Rest();
+  double seconds = kDefaultSeconds;
+  const std::size_t lastBlank = name.find_last_of(" \t");
+  if (lastBlank != std::string_view::npos) {
+    if (auto deadline = ParseNumber<double>(name.substr(lastBlank + 1))) {
+      if (*deadline <= 0) return "wait until needs seconds above 0, not " + Quoted(name.substr(lastBlank + 1));
+      seconds = *deadline;
+      name = ScriptWords::Trim(name.substr(0, lastBlank));
+    }
+  }
+  if (name.empty() || ParseNumber<double>(name)) return std::string(kUsage);
+  return WaitForPanel{std::string(name), what == "panel", seconds};
 }
 
 Parsed ParseSignIn(ScriptWords& words) {
@@ -176,6 +334,8 @@ const std::map<std::string_view, std::function<Parsed(ScriptWords&)>>& CommandTa
       {"pref", ParsePref},     {"ad", ParseAd},         {"expect", ParseExpect},
       {"dump", ParseDump},     {"screenshot", ParseScreenshot}, {"feed", ParseFeed},
       {"network", ParseNetwork}, {"signin", ParseSignIn}, {"bot", ParseBot},
+      {"cloud", ParseCloud},   {"focus", ParseFocus},   {"peer", ParsePeer},
+      {"web", ParseWeb},       {"clock", ParseClock},
   };
   return table;
 }
@@ -190,7 +350,8 @@ Parsed ParseLine(std::string_view line) {
 
 bool IsAdCommand(const Action& action) {
   return std::holds_alternative<SetAdAvailable>(action) || std::holds_alternative<SetAdShows>(action) ||
-         std::holds_alternative<AnswerAd>(action);
+         std::holds_alternative<AnswerAd>(action) || std::holds_alternative<AnswerAdLate>(action) ||
+         std::holds_alternative<SetAdReward>(action) || std::holds_alternative<ClickAd>(action);
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 #include "app/script_runner.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "app/script_button_finder.h"
 #include "app/script_state_dump.h"
+#include "platform/application.h"
 #include "platform/camera.h"
+#include "platform/cloud.h"
 #include "platform/engine.h"
 #include "platform/game_services.h"
 #include "platform/input.h"
 #include "platform/network.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "platform/wall_clock.h"
+#include "platform/web_answers.h"
 #include "services/config_values.h"
 #include "services/scripted/scripted_rewarded_video.h"
 
@@ -55,8 +60,16 @@ std::optional<Failure> ScriptRunner::Run(const std::vector<Command>& commands) {
 ScriptRunner::Outcome ScriptRunner::RunFrame() {
   if (bot_) bot_->BeforeFrame();
   engine_.RunFrame(frameDt_);
+  pickups_.Look(engine_.world(), engine_.clock().realTime());
+  PayLateRewardWhenDue();
   if (engine_.QuitRequested()) return "the window was closed";
   return std::nullopt;
+}
+
+void ScriptRunner::PayLateRewardWhenDue() {
+  if (!lateRewardAt_ || engine_.clock().realTime() + kTimeTolerance < *lateRewardAt_) return;
+  lateRewardAt_.reset();
+  ads_->PayLateReward();
 }
 
 ScriptRunner::Outcome ScriptRunner::RunGameTime(double seconds, const std::function<bool()>& done, bool& wasDone) {
@@ -184,14 +197,42 @@ ScriptRunner::Outcome ScriptRunner::Do(const SetAdShows& command) {
   return std::nullopt;
 }
 
-ScriptRunner::Outcome ScriptRunner::Do(const AnswerAd& command) {
+ScriptRunner::Outcome ScriptRunner::NeedPlayingVideo() const {
   if (Outcome missing = NeedAds()) return missing;
   if (!ads_->playing()) return std::string("no rewarded video is playing");
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const AnswerAd& command) {
+  if (Outcome missing = NeedPlayingVideo()) return missing;
   ads_->SetNextOutcome(command.rewarded ? ScriptedRewardedVideo::Outcome::Reward
                                         : ScriptedRewardedVideo::Outcome::CloseEarly);
   ads_->Finish();
   // The answer is for this video only; later shows go as the script last said.
   ads_->SetNextOutcome(showsFail_ ? ScriptedRewardedVideo::Outcome::Fail : ScriptedRewardedVideo::Outcome::Reward);
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const AnswerAdLate& command) {
+  if (Outcome missing = NeedPlayingVideo()) return missing;
+  if (lateRewardAt_) return std::string("the last video's late reward is still to come");
+  ads_->SetNextOutcome(ScriptedRewardedVideo::Outcome::RewardAfterClose);
+  ads_->Finish();
+  ads_->SetNextOutcome(showsFail_ ? ScriptedRewardedVideo::Outcome::Fail : ScriptedRewardedVideo::Outcome::Reward);
+  lateRewardAt_ = engine_.clock().realTime() + command.seconds;
+  PayLateRewardWhenDue();
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const SetAdReward& command) {
+  if (Outcome missing = NeedAds()) return missing;
+  ads_->SetReward(command.placement);
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const ClickAd& command) {
+  if (Outcome missing = NeedPlayingVideo()) return missing;
+  ads_->Click(command.name);
   return std::nullopt;
 }
 
@@ -211,9 +252,11 @@ ScriptRunner::Outcome ScriptRunner::Do(const BotPlays& command) {
   return std::nullopt;
 }
 
-ScriptRunner::Outcome ScriptRunner::Do(const DumpState&) {
+ScriptRunner::Outcome ScriptRunner::Do(const DumpState& command) {
   // Stored strings may be any bytes; the dump stays one valid JSON line all the same.
-  out_ << ScriptStateDump::Capture(engine_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+  out_ << ScriptStateDump::Capture(engine_, pickups_, command.fields)
+              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+       << std::endl;
   return std::nullopt;
 }
 
@@ -230,13 +273,67 @@ ScriptRunner::Outcome ScriptRunner::Do(const SetFeedUrl& command) {
 }
 
 ScriptRunner::Outcome ScriptRunner::Do(const ForceNetwork& command) {
-  platform::Network::ForceReachability(command.reachable);
+  platform::Network::ForceAnswer(command.answer);
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const SetCloudAnswer& command) {
+  platform::Cloud::SetLocalCheckAnswer(command.status);
   return std::nullopt;
 }
 
 ScriptRunner::Outcome ScriptRunner::Do(const SetSignInFails& command) {
   platform::GameServices::SetLocalSignInFails(command.fails);
   return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const ChangeFocus& command) {
+  // What the window raises when the system takes the focus away or gives it back.
+  platform::Application::PauseChanged.Raise(!command.focused);
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const PeerNotice& command) {
+  if (command.connected) {
+    platform::Network::PeerConnected.Raise();
+  } else {
+    platform::Network::PeerDisconnected.Raise();
+  }
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const HoldWeb& command) {
+  if (command.hold) {
+    platform::WebAnswers::Hold(command.prefix);
+  } else {
+    platform::WebAnswers::Release(command.prefix);
+  }
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const AnswerWeb& command) {
+  platform::WebAnswers::Serve(command.prefix, platform::CannedAnswer{command.status, command.body});
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const SetClock& command) {
+  platform::WallClock::Fix(std::chrono::system_clock::from_time_t(command.moment));
+  return std::nullopt;
+}
+
+bool ScriptRunner::PanelShown(const std::string& name) const {
+  for (const platform::Canvas* canvas : platform::UiSystem::ScreenCanvasesInDrawOrder(engine_.world()))
+    if (canvas->gameObject().name == name) return true;
+  return false;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const WaitForPanel& command) {
+  bool reached = false;
+  auto done = [&] { return PanelShown(command.name) == command.shown; };
+  if (Outcome failure = RunGameTime(command.seconds, done, reached)) return failure;
+  if (reached) return std::nullopt;
+  return "panel " + command.name + (command.shown ? " not shown" : " still shown") + " after " +
+         Decimal(command.seconds) + " game seconds";
 }
 
 }  // namespace script

@@ -13,6 +13,7 @@
 #include "app/bot.h"
 #include "app/script_command.h"
 #include "app/script_log_watch.h"
+#include "app/script_pickup_clock.h"
 #include "platform/math.h"
 
 class ScriptedRewardedVideo;
@@ -57,13 +58,23 @@ class ScriptRunner {
   Outcome Do(const SetAdAvailable& command);
   Outcome Do(const SetAdShows& command);
   Outcome Do(const AnswerAd& command);
+  Outcome Do(const AnswerAdLate& command);
+  Outcome Do(const SetAdReward& command);
+  Outcome Do(const ClickAd& command);
   Outcome Do(const ExpectLog& command);
   Outcome Do(const DumpState& command);
   Outcome Do(const Screenshot& command);
   Outcome Do(const SetFeedUrl& command);
   Outcome Do(const ForceNetwork& command);
+  Outcome Do(const SetCloudAnswer& command);
   Outcome Do(const SetSignInFails& command);
   Outcome Do(const BotPlays& command);
+  Outcome Do(const ChangeFocus& command);
+  Outcome Do(const PeerNotice& command);
+  Outcome Do(const HoldWeb& command);
+  Outcome Do(const AnswerWeb& command);
+  Outcome Do(const SetClock& command);
+  Outcome Do(const WaitForPanel& command);
 
   Outcome RunFrame();
   // Runs frames until `done` holds (checked before each frame and after the last) or `seconds`
@@ -72,15 +83,21 @@ class ScriptRunner {
   // A press on one frame and the release on the next; `afterPress` may fail the tap in between.
   Outcome Tap(platform::Vector2 point, const std::function<Outcome()>& afterPress = {});
   Outcome NeedAds() const;
+  Outcome NeedPlayingVideo() const;
+  // A reward owed after the close, paid once its real time has come.
+  void PayLateRewardWhenDue();
+  bool PanelShown(const std::string& name) const;
 
   platform::Engine& engine_;
   double frameDt_;
   std::ostream& out_;
   ScriptedRewardedVideo* ads_ = nullptr;
   bool showsFail_ = false;
+  std::optional<double> lateRewardAt_;  // real time
   ScreenshotTaker screenshot_;
   ScriptLogWatch log_;
   std::optional<Bot> bot_;
+  ScriptPickupClock pickups_;
 };
 
 }  // namespace script

@@ -1,9 +1,10 @@
 #include "app/script_state_dump.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "app/script_arena_dump.h"
+#include "app/script_outside_dump.h"
+#include "app/script_screen_dump.h"
 #include "data/number_text.h"
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
@@ -12,26 +13,53 @@
 #include "platform/ui.h"
 #include "player/player.h"
 #include "powers/power_manager.h"
-#include "viruses/enemy.h"
 
 namespace script {
 
 using Json = nlohmann::json;
 
-Json ScriptStateDump::Capture(platform::Engine& engine) {
+Json ScriptStateDump::Capture(platform::Engine& engine, const ScriptPickupClock& pickups,
+                              const std::vector<std::string>& fields) {
+  const platform::World& world = engine.world();
+  const double realTime = engine.clock().realTime();
   Json state;
   state["frame"] = engine.clock().frameCount();
   state["time"] = Number(static_cast<float>(engine.clock().time()));
   state["scenes"] = Scenes(engine);
+  state["sceneIndex"] = ScriptOutsideDump::SceneIndex(engine);
   const GameController* controller = ScriptManger::Find(&ScriptManger::gameController);
   state["level"] = controller != nullptr ? Json(controller->currentLevel) : Json();
   state.update(Character());
+  state["character"] = ScriptArenaDump::Character();
   state["timeScale"] = Number(engine.clock().timeScale());
   state["panels"] = Panels(engine);
-  state["viruses"] = Viruses(engine);
+  state["texts"] = ScriptScreenDump::Texts(world);
+  state["buttons"] = ScriptScreenDump::Buttons(world);
+  state["switches"] = ScriptScreenDump::Switches();
+  state["skin"] = ScriptScreenDump::Skin();
+  state["viruses"] = ScriptArenaDump::Viruses(world);
+  state["tablets"] = ScriptArenaDump::Tablets(world);
+  state["pickups"] = ScriptArenaDump::Pickups(world, pickups, realTime);
+  state["badges"] = ScriptArenaDump::Badges(world);
   state["powers"] = Powers();
+  state["opened"] = ScriptOutsideDump::Opened();
+  state["audio"] = ScriptOutsideDump::Audio();
+  state["vibrations"] = ScriptOutsideDump::Vibrations();
+  state["services"] = ScriptOutsideDump::Services();
   state["prefs"] = Prefs();
-  return state;
+  if (fields.empty()) return state;
+  Json chosen;
+  for (const std::string& field : fields) chosen[field] = state.at(field);
+  return chosen;
+}
+
+const std::vector<std::string_view>& ScriptStateDump::FieldNames() {
+  static const std::vector<std::string_view> names = {
+      "frame",   "time",    "scenes",  "sceneIndex", "level",   "score",      "life",     "character",
+      "timeScale", "panels", "texts",  "buttons",    "switches", "skin",      "viruses",  "tablets",
+      "pickups", "badges",  "powers",  "opened",     "audio",   "vibrations", "services", "prefs",
+  };
+  return names;
 }
 
 Json ScriptStateDump::Number(float value) {
@@ -57,18 +85,6 @@ Json ScriptStateDump::Panels(platform::Engine& engine) {
   for (const platform::Canvas* canvas : platform::UiSystem::ScreenCanvasesInDrawOrder(engine.world()))
     names.push_back(canvas->gameObject().name);
   return names;
-}
-
-Json ScriptStateDump::Viruses(platform::Engine& engine) {
-  std::vector<const Enemy*> live;
-  for (const auto& object : engine.world().objects()) {
-    if (!object->IsAlive()) continue;
-    if (const Enemy* virus = object->GetComponent<Enemy>()) live.push_back(virus);
-  }
-  std::stable_sort(live.begin(), live.end(), [](const Enemy* a, const Enemy* b) { return a->ownIndex < b->ownIndex; });
-  Json viruses = Json::array();
-  for (const Enemy* virus : live) viruses.push_back({{"slot", virus->ownIndex}, {"kind", virus->enemyTypes}});
-  return viruses;
 }
 
 Json ScriptStateDump::Powers() {

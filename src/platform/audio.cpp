@@ -10,6 +10,7 @@ namespace {
 struct DeviceSlot {
   std::unique_ptr<AudioDevice> device = std::make_unique<NullAudio>();
   bool paused = false;
+  std::deque<std::string> starts;
 };
 
 DeviceSlot& Slot() {
@@ -35,6 +36,10 @@ void Audio::SetPaused(bool paused) {
 
 bool Audio::IsPaused() { return Slot().paused; }
 
+const std::deque<std::string>& Audio::RecentStarts() { return Slot().starts; }
+
+void Audio::ForgetStarts() { Slot().starts.clear(); }
+
 void AudioSource::SetVolume(float value) {
   volume_ = std::clamp(value, 0.0f, 1.0f);
   Audio::Current().SetVolume(voice(), volume_);
@@ -43,6 +48,9 @@ void AudioSource::SetVolume(float value) {
 void AudioSource::Play() {
   if (!clip || !isActiveAndEnabled()) return;
   Audio::Current().Play(voice(), clip, volume_, loop);
+  std::deque<std::string>& starts = Slot().starts;
+  if (starts.size() == Audio::kRecentStarts) starts.pop_front();
+  starts.push_back(clip->name);
 }
 
 void AudioSource::Stop() { Audio::Current().Stop(voice()); }

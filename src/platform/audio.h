@@ -10,6 +10,7 @@
 // Relies on: the engine's component life cycle (a disabled source stops, a destroyed one frees
 // its voice). Limits: main thread only; clips are not resampled, so they must be 44100 Hz.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ class Audio {
   static void Install(std::unique_ptr<AudioDevice> device);
   static void SetPaused(bool paused);
   static bool IsPaused();
+  // The names of the clips started lately, oldest first, whatever device plays them: what a
+  // listener would have heard begin (tests, the scripted runner).
+  static const std::deque<std::string>& RecentStarts();
+  static void ForgetStarts();
+  static constexpr std::size_t kRecentStarts = 16;
 };
 
 class AudioSource : public Component {

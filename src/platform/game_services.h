@@ -4,13 +4,16 @@
 // Offers: the calls of one installed provider. Until one is installed the null provider answers:
 // never signed in, every report refused, no screens. Activate makes the installed provider the
 // active platform; a provider refuses to sign in before it.
-// Also the setting that makes the local provider's sign-in fail (tests, the scripted runner).
+// Also the setting that makes the local provider's sign-in fail, and the record of every score and
+// progress report with the provider's answer (tests, the scripted runner).
 // Relies on: providers delivering every result on the main thread, from the frame loop or inside
 // the call.
 // Limits: main thread only; one process-wide provider; one local player.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -31,6 +34,15 @@ class GameServicesProvider {
   virtual void ShowAchievementsUI() = 0;
 };
 
+// One report as the game made it, and the provider's answer once it came.
+struct GameServicesReport {
+  enum class Kind { Score, Progress };
+  Kind kind = Kind::Score;
+  std::string id;  // the leaderboard's or the achievement's
+  double value = 0;
+  std::optional<bool> accepted;
+};
+
 class GameServices {
  public:
   // nullptr puts the null provider back.
@@ -49,6 +61,9 @@ class GameServices {
 
   static void SetLocalSignInFails(bool fails);
   static bool LocalSignInFails();
+  // Oldest first; the oldest go past a long run's worth.
+  static const std::deque<GameServicesReport>& Reports();
+  static void ForgetReports();
 };
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/web_answers.h"
+
 namespace platform {
 
 struct WebRequest::Transfer {
@@ -138,6 +140,16 @@ WebRequest::WebRequest(Kind kind, const std::string& url, const WebLimits& limit
     transfer_->done = true;
     return;
   }
+  if (const CannedAnswer* canned = WebAnswers::Find(url)) {
+    transfer_->status = canned->status;
+    transfer_->error = WebAnswers::ErrorOf(*canned);
+    if (transfer_->error.empty()) transfer_->body = canned->body.substr(0, limits.maxBodyBytes);
+    if (canned->body.size() > limits.maxBodyBytes) transfer_->error = TooLarge(limits);
+    // Here, not on a worker: a canned picture is a test's own small file.
+    if (transfer_->wantsPicture && transfer_->error.empty()) Decode(*transfer_);
+    transfer_->done = true;
+    return;
+  }
   StartCurlOnce();
   worker_ = std::thread([transfer = transfer_] { Perform(*transfer); });
 }
@@ -147,7 +159,10 @@ WebRequest::~WebRequest() {
   if (worker_.joinable()) worker_.join();
 }
 
-bool WebRequest::IsDone() const { return transfer_->done.load(std::memory_order_acquire); }
+bool WebRequest::IsDone() const {
+  if (WebAnswers::IsHeld(transfer_->url)) return false;
+  return transfer_->done.load(std::memory_order_acquire);
+}
 
 void WebRequest::Collect() {
   if (collected_ || !IsDone()) return;

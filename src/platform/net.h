@@ -6,6 +6,7 @@
 // failure, an HTTP error status, a body over the size cap, an address of a scheme not allowed,
 // too many redirects, a stalled or too slow transfer, or a picture that is refused (PNG or JPEG
 // within the size cap, picture_decoder.h).
+// Answers given in place of the network and held answers (web_answers.h) come first.
 // Relies on: libcurl (TLS peers and host names verified), PictureDecoder, the caps of web_limits.h.
 // Limits: GET only, no cookies, no retries. The picture is decoded on the worker thread, never
 // on the frame loop; the results are read on the main thread. Releasing a request that is still

@@ -14,9 +14,23 @@ namespace {
 constexpr std::array<std::string_view, 2> kWebSchemes = {"http", "https"};
 constexpr std::array<std::string_view, 1> kAppSchemes = {"fb"};
 
+constexpr std::size_t kKeptAddresses = 1000;
+
 std::string& Last() {
   static std::string last;
   return last;
+}
+
+std::vector<std::string>& All() {
+  static std::vector<std::string> all;
+  return all;
+}
+
+void Record(std::string_view address) {
+  Last() = std::string(address);
+  std::vector<std::string>& all = All();
+  if (all.size() == kKeptAddresses) all.erase(all.begin());
+  all.push_back(Last());
 }
 
 // The scheme in lower case, when `address` has the form scheme://rest with a non-empty rest.
@@ -52,7 +66,7 @@ bool OpenWithSchemes(std::string_view address, const std::array<std::string_view
     Log::Error("Open URL refused: not an address the game opens");
     return false;
   }
-  Last() = std::string(address);
+  Record(address);
   if (HasRealDisplay() && SDL_OpenURL(Last().c_str()) != 0)
     Log::Error(std::string("Open URL failed: ") + SDL_GetError());
   return true;
@@ -66,6 +80,11 @@ bool UrlOpener::OpenAppLink(std::string_view address) { return OpenWithSchemes(a
 
 const std::string& UrlOpener::LastOpened() { return Last(); }
 
-void UrlOpener::ForgetLastOpened() { Last().clear(); }
+const std::vector<std::string>& UrlOpener::Opened() { return All(); }
+
+void UrlOpener::ForgetLastOpened() {
+  Last().clear();
+  All().clear();
+}
 
 }  // namespace platform

@@ -5,10 +5,11 @@
 // opened, so nothing read from the web can make the system run a program or open a file.
 // With a window on a real display the address goes to SDL_OpenURL, which hands it to the
 // desktop without a shell; headless and offscreen runs only record it. Every opened address is
-// recorded either way: tests and the scripted runner read the last one.
+// recorded either way: tests read the last one, the scripted runner all of them in order.
 // Limits: main thread only; whether the system then finds a handler is not reported back.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -18,6 +19,9 @@ class UrlOpener {
   static bool Open(std::string_view address);
   static bool OpenAppLink(std::string_view address);
   static const std::string& LastOpened();
+  // Every address handed on since the start (or the last ForgetLastOpened), oldest first; the
+  // oldest go once there are more than a long run of taps could open.
+  static const std::vector<std::string>& Opened();
   static void ForgetLastOpened();
 };
 

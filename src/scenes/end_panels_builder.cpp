@@ -63,8 +63,10 @@ GameOverPanel& BuildGameOverPanel(platform::Scene& scene) {
   over.gameOverCanvas = &canvas;
   platform::GameObject& card = Dialog(canvas, 420, "GAME OVER", palette::kCoral);
   ui_kit::Label(card, "SCORE", {{0.5f, 1}, {0, -100}, {300, 28}}, 22, palette::kInk, true);
-  over.getScoreTxt = &ui_kit::Label(card, "0", {{0.5f, 1}, {0, -130}, {300, 70}}, 60, palette::kInk, true);
-  over.perCompletedTxt = &ui_kit::Label(card, "0.00% Completed", {{0.5f, 1}, {0, -210}, {400, 34}}, 26, palette::kSky, true);
+  over.getScoreTxt = &ui_kit::Named(
+      ui_kit::Label(card, "0", {{0.5f, 1}, {0, -130}, {300, 70}}, 60, palette::kInk, true), "GameOverScoreText");
+  over.perCompletedTxt = &ui_kit::Named(
+      ui_kit::Label(card, "0.00% Completed", {{0.5f, 1}, {0, -210}, {400, 34}}, 26, palette::kSky, true), "CompletedText");
   FootButtons(card, "RetryButton", "RETRY", NextClick);
   return over;
 }
@@ -75,7 +77,8 @@ GameWinPanel& BuildGameWinPanel(platform::Scene& scene) {
   win.gameWinCanvas = &canvas;
   platform::GameObject& card = Dialog(canvas, 420, "LEVEL PASSED", palette::kMint);
   ui_kit::Label(card, "LEVEL", {{0.5f, 1}, {0, -100}, {300, 28}}, 22, palette::kInk, true);
-  win.passedLevelTxt = &ui_kit::Label(card, "1", {{0.5f, 1}, {0, -130}, {300, 90}}, 80, palette::kSun, true);
+  win.passedLevelTxt = &ui_kit::Named(
+      ui_kit::Label(card, "1", {{0.5f, 1}, {0, -130}, {300, 90}}, 80, palette::kSun, true), "PassedLevelText");
   FootButtons(card, "NextButton", "NEXT", NextClick);
   return win;
 }

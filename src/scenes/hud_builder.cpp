@@ -26,8 +26,9 @@ LevelFillBarPanel& BuildHud(platform::Scene& scene) {
   auto& hud = root.AddComponent<LevelFillBarPanel>();
   hud.levelFillBarCanvas = &canvas;
 
-  hud.levelText = &ui_kit::Label(root, "Level 1", {{0, 1}, {22, -26}, {220, 40}}, 30, palette::kWhite, true,
-                                 platform::TextAlignment::Left);
+  hud.levelText = &ui_kit::Named(
+      ui_kit::Label(root, "Level 1", {{0, 1}, {22, -26}, {220, 40}}, 30, palette::kWhite, true,
+                                 platform::TextAlignment::Left), "LevelText");
   platform::Handle<LevelFillBarPanel> panel = &hud;
   auto& pause = ui_kit::MakeButton(root, "PauseButton", "", {{1, 1}, {-18, -18}, {64, 64}}, palette::kSky, [panel] {
     if (LevelFillBarPanel* display = panel.Get()) display->TimeScale_Zero();
@@ -37,12 +38,14 @@ LevelFillBarPanel& BuildHud(platform::Scene& scene) {
   icon.raycastTarget = false;
 
   hud.levelFill = &ui_kit::Bar(root, "Score Bar", {{0.5f, 1}, {0, -96}, {400, 30}}, palette::kMint);
-  hud.scoreText = &ui_kit::Label(root, "0", {{0.5f, 1}, {0, -96}, {400, 30}}, 22, palette::kWhite, true);
+  hud.scoreText = &ui_kit::Named(
+      ui_kit::Label(root, "0", {{0.5f, 1}, {0, -96}, {400, 30}}, 22, palette::kWhite, true), "ScoreText");
   hud.powerTimerParent = &ui_kit::Element(root, "Power Badges", {{0.5f, 1}, {0, -140}, {440, 76}});
 
   ui_kit::Label(root, "HEALTH", {{0.5f, 0}, {0, 70}, {200, 26}}, 20, {1, 1, 1, 0.8f}, true);
   hud.playerHealthFill = &ui_kit::Bar(root, "Health Bar", {{0.5f, 0}, {0, 34}, {320, 30}}, palette::kCoral);
-  hud.playerHealthText = &ui_kit::Label(root, "100%", {{0.5f, 0}, {0, 34}, {320, 30}}, 22, palette::kWhite, true);
+  hud.playerHealthText = &ui_kit::Named(
+      ui_kit::Label(root, "100%", {{0.5f, 0}, {0, 34}, {320, 30}}, 22, palette::kWhite, true), "PlayerHealthText");
   return hud;
 }
 

@@ -55,7 +55,8 @@ MainPanel& BuildMainMenu(platform::Scene& scene) {
 
   ui_kit::Label(root, "PILLSTORM", {{0.5f, 1}, {0, -30}, {360, 76}}, 52, palette::kSun, true);
   ui_kit::Label(root, "BEST", {{0.5f, 1}, {0, -108}, {200, 28}}, 22, {1, 1, 1, 0.8f}, true);
-  menu.highScoreText = &ui_kit::Label(root, "0", {{0.5f, 1}, {0, -134}, {260, 46}}, 40, palette::kWhite, true);
+  menu.highScoreText = &ui_kit::Named(
+      ui_kit::Label(root, "0", {{0.5f, 1}, {0, -134}, {260, 46}}, 40, palette::kWhite, true), "HighScoreText");
 
   BuildSwitches(menu, root);
   BuildSkinArrows(root);

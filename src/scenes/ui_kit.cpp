@@ -30,6 +30,11 @@ platform::Image& Panel(GameObject& parent, const std::string& name, const Place&
   return image;
 }
 
+platform::TextLabel& Named(platform::TextLabel& label, const std::string& name) {
+  label.gameObject().name = name;
+  return label;
+}
+
 platform::TextLabel& Label(GameObject& parent, const std::string& text, const Place& place, float fontSize,
                            platform::Color color, bool bold, platform::TextAlignment alignment) {
   auto& label = Element(parent, "Label " + text, place).AddComponent<platform::TextLabel>();

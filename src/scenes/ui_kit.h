@@ -39,6 +39,8 @@ platform::Image& Panel(platform::GameObject& parent, const std::string& name, co
 platform::TextLabel& Label(platform::GameObject& parent, const std::string& text, const Place& place,
                            float fontSize, platform::Color color = palette::kWhite, bool bold = false,
                            platform::TextAlignment alignment = platform::TextAlignment::Center);
+// A label the game rewrites goes by what it shows, not by its first text, so a script can find it.
+platform::TextLabel& Named(platform::TextLabel& label, const std::string& name);
 // A rounded button with a caption; the click also plays the button sound.
 platform::Button& MakeButton(platform::GameObject& parent, const std::string& name, const std::string& caption,
                              const Place& place, platform::Color color, std::function<void()> onClick);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,7 @@ using script::Command;
 using script::Failure;
 using script::ScriptParser;
 using Act = const script::Action&;
+using Reach = platform::NetworkReachability;
 
 std::vector<Command> ParseGood(const std::string& text) {
   auto parsed = ScriptParser::Parse(text);
@@ -86,9 +88,74 @@ TEST(ScriptParserTest, GoodLinesGiveTheirCommandsWithTheirValues) {
       {"screenshot shots/menu one.png", [](Act a) { EXPECT_EQ(std::get<script::Screenshot>(a).path, "shots/menu one.png"); }},
       {"feed http://127.0.0.1:8080/feed?output=tsv",
        [](Act a) { EXPECT_EQ(std::get<script::SetFeedUrl>(a).url, "http://127.0.0.1:8080/feed?output=tsv"); }},
-      {"network on", [](Act a) { EXPECT_EQ(std::get<script::ForceNetwork>(a).reachable, std::optional<bool>(true)); }},
-      {"network off", [](Act a) { EXPECT_EQ(std::get<script::ForceNetwork>(a).reachable, std::optional<bool>(false)); }},
-      {"network real", [](Act a) { EXPECT_FALSE(std::get<script::ForceNetwork>(a).reachable.has_value()); }},
+      {"network on", [](Act a) { EXPECT_EQ(std::get<script::ForceNetwork>(a).answer, Reach::ReachableViaLocalAreaNetwork); }},
+      {"network carrier",
+       [](Act a) { EXPECT_EQ(std::get<script::ForceNetwork>(a).answer, Reach::ReachableViaCarrierDataNetwork); }},
+      {"network off", [](Act a) { EXPECT_EQ(std::get<script::ForceNetwork>(a).answer, Reach::NotReachable); }},
+      {"network real", [](Act a) { EXPECT_FALSE(std::get<script::ForceNetwork>(a).answer.has_value()); }},
+      {"ad reward late", [](Act a) { EXPECT_DOUBLE_EQ(std::get<script::AnswerAdLate>(a).seconds, 0); }},
+      {"ad reward late 2.5", [](Act a) { EXPECT_DOUBLE_EQ(std::get<script::AnswerAdLate>(a).seconds, 2.5); }},
+      {"ad reward 3 Extra Life",
+       [](Act a) {
+         const auto& reward = std::get<script::SetAdReward>(a).placement;
+         EXPECT_EQ(reward.rewardAmount, 3);
+         EXPECT_EQ(reward.rewardName, "Extra Life");
+       }},
+      {"ad click Revive", [](Act a) { EXPECT_EQ(std::get<script::ClickAd>(a).name, "Revive"); }},
+      {"dump texts buttons",
+       [](Act a) { EXPECT_EQ(std::get<script::DumpState>(a).fields, (std::vector<std::string>{"texts", "buttons"})); }},
+      {"cloud fails UnavailableMissing",
+       [](Act a) { EXPECT_EQ(std::get<script::SetCloudAnswer>(a).status, platform::DependencyStatus::UnavailableMissing); }},
+      {"cloud fails UnavailableOther",
+       [](Act a) { EXPECT_EQ(std::get<script::SetCloudAnswer>(a).status, platform::DependencyStatus::UnavailableOther); }},
+      {"cloud fails without-status", [](Act a) { EXPECT_FALSE(std::get<script::SetCloudAnswer>(a).status.has_value()); }},
+      {"cloud works",
+       [](Act a) { EXPECT_EQ(std::get<script::SetCloudAnswer>(a).status, platform::DependencyStatus::Available); }},
+      {"focus lost", [](Act a) { EXPECT_FALSE(std::get<script::ChangeFocus>(a).focused); }},
+      {"focus gained", [](Act a) { EXPECT_TRUE(std::get<script::ChangeFocus>(a).focused); }},
+      {"peer connect", [](Act a) { EXPECT_TRUE(std::get<script::PeerNotice>(a).connected); }},
+      {"peer disconnect", [](Act a) { EXPECT_FALSE(std::get<script::PeerNotice>(a).connected); }},
+      {"web hold http://127.0.0.1:9/feed",
+       [](Act a) {
+         const auto& web = std::get<script::HoldWeb>(a);
+         EXPECT_EQ(web.prefix, "http://127.0.0.1:9/feed");
+         EXPECT_TRUE(web.hold);
+       }},
+      {"web release http://x/", [](Act a) { EXPECT_FALSE(std::get<script::HoldWeb>(a).hold); }},
+      {"web answer http://x/feed 404 answers/feed one.tsv",
+       [](Act a) {
+         const auto& web = std::get<script::AnswerWeb>(a);
+         EXPECT_EQ(web.prefix, "http://x/feed");
+         EXPECT_EQ(web.status, 404);
+         EXPECT_EQ(web.file, "answers/feed one.tsv");
+       }},
+      {"clock set 2020-02-07 16:58:09",
+       [](Act a) {
+         const std::time_t moment = std::get<script::SetClock>(a).moment;
+         std::tm local{};
+         localtime_r(&moment, &local);
+         EXPECT_EQ(local.tm_year, 120);
+         EXPECT_EQ(local.tm_mon, 1);
+         EXPECT_EQ(local.tm_mday, 7);
+         EXPECT_EQ(local.tm_hour, 16);
+         EXPECT_EQ(local.tm_min, 58);
+         EXPECT_EQ(local.tm_sec, 9);
+       }},
+      {"clock set 2024-02-29 00:00:00", [](Act a) { EXPECT_TRUE(std::holds_alternative<script::SetClock>(a)); }},
+      {"wait until panel Revive Offer 12.5",
+       [](Act a) {
+         const auto& wait = std::get<script::WaitForPanel>(a);
+         EXPECT_EQ(wait.name, "Revive Offer");
+         EXPECT_TRUE(wait.shown);
+         EXPECT_DOUBLE_EQ(wait.seconds, 12.5);
+       }},
+      {"wait until gone Pause Panel",
+       [](Act a) {
+         const auto& wait = std::get<script::WaitForPanel>(a);
+         EXPECT_EQ(wait.name, "Pause Panel");
+         EXPECT_FALSE(wait.shown);
+         EXPECT_DOUBLE_EQ(wait.seconds, 10);
+       }},
       {"signin fails", [](Act a) { EXPECT_TRUE(std::get<script::SetSignInFails>(a).fails); }},
       {"signin works", [](Act a) { EXPECT_FALSE(std::get<script::SetSignInFails>(a).fails); }},
       {"\t  press   Spaced\t\r", [](Act a) { EXPECT_EQ(std::get<script::PressButton>(a).name, "Spaced"); }},
@@ -136,15 +203,43 @@ TEST(ScriptParserTest, BadLinesNameTheirLineAndWhatIsWrong) {
       {"ad shows fail", 1, "ad shows fail needs an error code and a text"},
       {"ad shows fail 509", 1, "ad shows fail needs an error code and a text"},
       {"ad shows never", 1, "ad shows needs 'play' or 'fail CODE TEXT'"},
-      {"ad reward now", 1, "ad needs"},
+      {"ad reward now", 1, "ad reward needs nothing, 'late [SECONDS]' or an amount and a name"},
+      {"ad reward 2", 1, "ad reward needs nothing"},
+      {"ad reward late soon", 1, "ad reward late takes at most one number"},
+      {"ad reward late -1", 1, "ad reward late takes at most one number"},
+      {"ad reward late 1 2", 1, "ad reward late takes at most one number"},
+      {"ad click", 1, "ad click needs the placement's name"},
       {"ad", 1, "ad needs"},
       {"expect vela-script: hello", 1, "expect needs a deadline in game seconds"},
       {"expect 5", 1, "expect needs a deadline in game seconds"},
       {"expect -1 text", 1, "expect needs a deadline in game seconds"},
-      {"dump now", 1, "dump takes nothing after it"},
+      {"dump now", 1, "dump has no field 'now'"},
+      {"dump texts Texts", 1, "dump has no field 'Texts'"},
+      {"cloud fails", 1, "cloud needs 'works'"},
+      {"cloud fails Available", 1, "cloud needs 'works'"},
+      {"cloud fails UnavailableMissing now", 1, "cloud needs 'works'"},
+      {"cloud works now", 1, "cloud needs 'works'"},
+      {"focus away", 1, "focus needs 'lost' or 'gained'"},
+      {"peer", 1, "peer needs 'connect' or 'disconnect'"},
+      {"web hold", 1, "web needs 'hold PREFIX'"},
+      {"web release a b", 1, "web needs 'hold PREFIX'"},
+      {"web answer http://x/ 200", 1, "web needs 'hold PREFIX'"},
+      {"web answer http://x/ 99 body.txt", 1, "web needs 'hold PREFIX'"},
+      {"web answer http://x/ ok body.txt", 1, "web needs 'hold PREFIX'"},
+      {"clock set 2020-02-07", 1, "clock needs 'set YYYY-MM-DD HH:MM:SS'"},
+      {"clock set 2020-2-07 16:58:09", 1, "clock needs 'set YYYY-MM-DD HH:MM:SS'"},
+      {"clock set 2020-02-07 16:58", 1, "clock needs 'set YYYY-MM-DD HH:MM:SS'"},
+      {"clock 2020-02-07 16:58:09", 1, "clock needs 'set YYYY-MM-DD HH:MM:SS'"},
+      {"clock set 2021-02-29 10:00:00", 1, "clock set: there is no such local date and time"},
+      {"clock set 2020-13-01 10:00:00", 1, "clock set: there is no such local date and time"},
+      {"clock set 2020-01-01 24:00:00", 1, "clock set: there is no such local date and time"},
+      {"wait until panel", 1, "wait until needs 'panel NAME [SECONDS]'"},
+      {"wait until shown Pause Panel", 1, "wait until needs 'panel NAME [SECONDS]'"},
+      {"wait until gone Pause Panel 0", 1, "wait until needs seconds above 0, not '0'"},
+      {"wait until panel 5", 1, "wait until needs 'panel NAME [SECONDS]'"},
       {"screenshot", 1, "screenshot needs a file name"},
       {"feed", 1, "feed needs one address"},
-      {"network maybe", 1, "network needs 'on', 'off' or 'real'"},
+      {"network maybe", 1, "network needs 'on', 'carrier', 'off' or 'real'"},
       {"signin", 1, "signin needs 'fails' or 'works'"},
       {"bot maybe", 1, "bot needs 'on' or 'off'"},
       // Lines count from 1, comments and blank lines included; the first bad line is reported.
@@ -173,7 +268,8 @@ TEST(ScriptParserTest, KeepsOrderAndLineNumbersAndSkipsCommentsAndBlankLines) {
 
 TEST(ScriptParserTest, UsesAdsOnlyWhenACommandTalksToTheAdNetwork) {
   EXPECT_FALSE(ScriptParser::UsesAds(ParseGood("wait 1 frames\npress WatchVideoButton\nexpect 1 ad")));
-  for (const char* line : {"ad available on", "ad shows play", "ad reward", "ad close"})
+  for (const char* line : {"ad available on", "ad shows play", "ad reward", "ad close", "ad reward late 1",
+                           "ad reward 2 Coins", "ad click Revive"})
     EXPECT_TRUE(ScriptParser::UsesAds(ParseGood(std::string("dump\n") + line))) << line;
 }
 

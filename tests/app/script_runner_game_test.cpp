@@ -82,7 +82,11 @@ TEST_F(ScriptRunnerGameTest, DumpIsOneJsonLineWithTheGameState) {
   std::vector<std::string> panels = state["panels"];
   EXPECT_NE(std::find(panels.begin(), panels.end(), "Pause Panel"), panels.end());
   EXPECT_EQ(std::find(panels.begin(), panels.end(), "Game Over Panel"), panels.end());
-  EXPECT_EQ(state["viruses"], json::parse(R"([{"kind":"Big","slot":1},{"kind":"Small","slot":2}])"));
+  ASSERT_EQ(state["viruses"].size(), 2u);
+  EXPECT_EQ(state["viruses"][0]["kind"], "Big");
+  EXPECT_EQ(state["viruses"][0]["slot"], 1);
+  EXPECT_EQ(state["viruses"][1]["kind"], "Small");
+  EXPECT_EQ(state["viruses"][1]["slot"], 2);
   EXPECT_EQ(state["powers"]["shieldPowerActive"], true);
   EXPECT_EQ(state["powers"]["thundPowerActive"], false);
   EXPECT_EQ(state["powers"].size(), 9u);

@@ -19,9 +19,18 @@ void ScriptedRewardedVideo::Show() {
 void ScriptedRewardedVideo::Finish() {
   if (!playing_) return;
   playing_ = false;
-  if (outcome_ == Outcome::Reward) {
-    platform::Ads::RewardedVideoAdEnded.Raise();
-    platform::Ads::ReportReward(reward_);
-  }
+  if (outcome_ == Outcome::Reward || outcome_ == Outcome::RewardAfterClose) platform::Ads::RewardedVideoAdEnded.Raise();
+  if (outcome_ == Outcome::Reward) platform::Ads::ReportReward(reward_);
+  rewardOwed_ = outcome_ == Outcome::RewardAfterClose;
   platform::Ads::RewardedVideoAdClosed.Raise();
+}
+
+void ScriptedRewardedVideo::PayLateReward() {
+  if (!rewardOwed_) return;
+  rewardOwed_ = false;
+  platform::Ads::ReportReward(reward_);
+}
+
+void ScriptedRewardedVideo::Click(const std::string& name) {
+  platform::Ads::RewardedVideoAdClicked.Raise(platform::AdPlacement{reward_.rewardAmount, name});
 }

@@ -1,0 +1,127 @@
+#include "app/script_arena_dump.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/script_live_components.h"
+#include "app/script_pickup_clock.h"
+#include "app/script_screen_dump.h"
+#include "app/script_state_dump.h"
+#include "flow/script_manger.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "platform/ui.h"
+#include "player/player.h"
+#include "player/tablet.h"
+#include "powers/bomb_power.h"
+#include "powers/player_health_power.h"
+#include "powers/power_manager.h"
+#include "powers/rocket_power.h"
+#include "powers/shied_power.h"
+#include "powers/shoot_power.h"
+#include "powers/speed_slow_power.h"
+#include "powers/thund_power.h"
+#include "powers/toxic_power.h"
+#include "ui/power_timer.h"
+#include "viruses/enemy.h"
+
+namespace script {
+namespace {
+
+using Json = nlohmann::json;
+
+template <class Kind>
+bool Is(const PowerPickup& pickup) {
+  return dynamic_cast<const Kind*>(&pickup) != nullptr;
+}
+
+const char* PickupClass(const PowerPickup& pickup) {
+  static const std::vector<std::pair<const char*, bool (*)(const PowerPickup&)>> kinds = {
+      {"ThundPower", Is<ThundPower>},   {"BombPower", Is<BombPower>},
+      {"RocketPower", Is<RocketPower>}, {"ShiedPower", Is<ShiedPower>},
+      {"ShootPower", Is<ShootPower>},   {"PlayerHealthPower", Is<PlayerHealthPower>},
+      {"SpeedSlowPower", Is<SpeedSlowPower>}, {"ToxicPower", Is<ToxicPower>},
+  };
+  for (const auto& kind : kinds)
+    if (kind.second(pickup)) return kind.first;
+  return "PowerPickup";
+}
+
+const PowerManager* Powers() { return ScriptManger::Find(&ScriptManger::powerManager); }
+
+// The power whose picture the badge shows; the badge itself carries no name.
+std::string BadgePower(const PowerTimer& badge, const PowerManager* powers) {
+  const platform::Image* icon = badge.iconImg.Get();
+  if (powers == nullptr || icon == nullptr) return "?";
+  for (const auto& entry : powers->badgeIcons)
+    if (entry.second == icon->texture) return entry.first;
+  return "?";
+}
+
+}  // namespace
+
+Json ScriptArenaDump::Viruses(const platform::World& world) {
+  std::vector<const Enemy*> live = ScriptLiveComponents::Of<Enemy>(world);
+  std::stable_sort(live.begin(), live.end(), [](const Enemy* a, const Enemy* b) { return a->ownIndex < b->ownIndex; });
+  Json viruses = Json::array();
+  for (const Enemy* virus : live) {
+    const platform::Vector3 at = virus->gameObject().transform().position();
+    viruses.push_back({{"slot", virus->ownIndex},
+                       {"kind", virus->enemyTypes},
+                       {"x", ScriptStateDump::Number(at.x)},
+                       {"z", ScriptStateDump::Number(at.z)},
+                       {"speed", ScriptStateDump::Number(virus->speed)},
+                       {"isFollow", virus->isFollow},
+                       {"isBack", virus->isBack},
+                       {"thunder", static_cast<bool>(virus->thundPowerGO)},
+                       {"life", ScriptStateDump::Number(virus->life)},
+                       {"hits", virus->kill}});
+  }
+  return viruses;
+}
+
+Json ScriptArenaDump::Tablets(const platform::World& world) {
+  return ScriptLiveComponents::Of<Tablet>(world).size();
+}
+
+Json ScriptArenaDump::Pickups(const platform::World& world, const ScriptPickupClock& clock, double realTime) {
+  Json pickups = Json::array();
+  for (const PowerPickup* pickup : ScriptLiveComponents::Of<PowerPickup>(world)) {
+    const platform::GameObject& object = pickup->gameObject();
+    const platform::Vector3 at = object.transform().position();
+    pickups.push_back({{"class", PickupClass(*pickup)},
+                       {"x", ScriptStateDump::Number(at.x)},
+                       {"z", ScriptStateDump::Number(at.z)},
+                       {"age", ScriptStateDump::Number(static_cast<float>(clock.AgeOf(object, realTime)))}});
+  }
+  return pickups;
+}
+
+Json ScriptArenaDump::Badges(const platform::World& world) {
+  Json badges = Json::object();
+  const PowerManager* powers = Powers();
+  for (const PowerTimer* badge : ScriptLiveComponents::Of<PowerTimer>(world)) {
+    if (!platform::UiSystem::IsVisible(badge->gameObject())) continue;
+    const platform::TextLabel* label = badge->timerTxt.Get();
+    ScriptScreenDump::AddByName(badges, BadgePower(*badge, powers), label != nullptr ? Json(label->text) : Json());
+  }
+  return badges;
+}
+
+Json ScriptArenaDump::Character() {
+  const Player* player = ScriptManger::Find(&ScriptManger::player);
+  if (player == nullptr) return nullptr;
+  const PowerManager* powers = Powers();
+  const platform::Vector3 facing = player->gameObject().transform().forward();
+  const float aim = std::atan2(facing.x, facing.z) * 180.0f / 3.14159265f;
+  return {{"force", ScriptStateDump::Number(player->force)},
+          {"fireRate", ScriptStateDump::Number(player->fireRate)},
+          {"doubleShot", powers != nullptr && powers->shootStart && static_cast<bool>(player->tabParentSecond)},
+          {"life", ScriptStateDump::Number(player->playerLife)},
+          {"aim", ScriptStateDump::Number(std::round(aim * 10) / 10)}};
+}
+
+}  // namespace script
