@@ -60,6 +60,9 @@ std::optional<Failure> ScriptRunner::Run(const std::vector<Command>& commands) {
 ScriptRunner::Outcome ScriptRunner::RunFrame() {
   if (bot_) bot_->BeforeFrame();
   engine_.RunFrame(frameDt_);
+  // The cloud check answers on a worker; waiting for it here puts its log line on the frame that
+  // started it, so a run repeats line for line however busy the machine is.
+  platform::Cloud::WaitForChecks();
   pickups_.Look(engine_.world(), engine_.clock().realTime());
   PayLateRewardWhenDue();
   if (engine_.QuitRequested()) return "the window was closed";

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/local_http_server.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,6 +67,16 @@ class ScriptProgramTest : public testing::Test {
     return run;
   }
   std::string ScriptPath() const { return (dir_ / "play.txt").string(); }
+  // A file beside the script, for the answers it serves.
+  void WriteBeside(const std::string& name, const std::string& body) const {
+    std::ofstream(dir_ / name, std::ios::binary) << body;
+  }
+  static std::vector<nlohmann::json> Dumps(const ProgramRun& run) {
+    std::vector<nlohmann::json> dumps;
+    for (const std::string& line : run.out)
+      if (!line.empty() && line.front() == '{') dumps.push_back(nlohmann::json::parse(line));
+    return dumps;
+  }
 
   static constexpr const char* kOffline = "network off\nfeed http://127.0.0.1:9/feed?output=tsv\n";
 
@@ -133,6 +145,70 @@ TEST_F(ScriptProgramTest, AnEmptyScriptRunsNoFramesAndAMissingOneIsNamed) {
   const int raw = ::pclose(pipe);
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   EXPECT_EQ(lines, std::vector<std::string>{ScriptPath() + ": cannot read the script"});
+}
+
+TEST_F(ScriptProgramTest, TheCarrierNetworkCountsAsConnectedAndTheCloudCheckFailsAsTold) {
+  ProgramRun run = Play(
+      "feed http://127.0.0.1:9/feed?output=tsv\n"
+      "network carrier\n"
+      "cloud fails UnavailableUpdateRequired\n"
+      "expect 4 Internet is Connected !\n"
+      "expect 0 FIREBASE TEST --> Could not resolve all Firebase dependencies: UnavailableUpdateRequired\n");
+  EXPECT_EQ(run.status, 0) << (run.err.empty() ? "" : run.err[0]);
+}
+
+// The feed and its picture come from files beside the script, held until the script lets the
+// feed's answer through, and only on a date at which the game fetches the feed at all.
+TEST_F(ScriptProgramTest, CannedWebAnswersTimedByTheScriptBringThePromotionUpOnAFeedDay) {
+  WriteBeside("feed.tsv", "http://promo.test/pic.png, https://example.org/promo , Promo App");
+  WriteBeside("pic.png", fixtures::kTinyPng);
+  const std::string answers =
+      "feed http://promo.test/feed?output=tsv\n"
+      "web answer http://promo.test/feed 200 feed.tsv\n"
+      "web answer http://promo.test/pic.png 200 pic.png\n"
+      "web hold http://promo.test/feed\n";
+  ProgramRun run = Play(answers +
+                        "clock set 2020-07-06 12:00:00\n"
+                        "wait 2 seconds\n"
+                        "dump buttons\n"
+                        "web release http://promo.test/feed\n"
+                        "wait 2 seconds\n"
+                        "dump buttons\n"
+                        "press MarketingButton\n"
+                        "dump opened\n");
+  ASSERT_EQ(run.status, 0) << (run.err.empty() ? "" : run.err[0]);
+  auto dumps = Dumps(run);
+  ASSERT_EQ(dumps.size(), 3u);
+  EXPECT_FALSE(dumps[0]["buttons"].contains("MarketingButton")) << "the feed's answer is held";
+  EXPECT_EQ(dumps[1]["buttons"]["MarketingButton"], true);
+  EXPECT_EQ(dumps[2]["opened"], nlohmann::json::array({"https://example.org/promo"}));
+  EXPECT_EQ(dumps[2].size(), 1u) << "only the field asked for";
+
+  ProgramRun early = Play(answers +
+                          "clock set 2020-07-04 12:00:00\n"
+                          "web release http://promo.test/feed\n"
+                          "wait 3 seconds\n"
+                          "dump buttons\n");
+  ASSERT_EQ(early.status, 0) << (early.err.empty() ? "" : early.err[0]);
+  EXPECT_FALSE(Dumps(early).at(0)["buttons"].contains("MarketingButton")) << "too soon after the release date";
+  EXPECT_EQ(std::find(early.out.begin(), early.out.end(), "http://promo.test/pic.png, https://example.org/promo , Promo App"),
+            early.out.end())
+      << "the feed is not even fetched";
+}
+
+TEST_F(ScriptProgramTest, AnAnswerBodyThatCannotBeReadStopsTheRunBeforeItsFirstFrame) {
+  ProgramRun run = Play("pref set CurrentLevel int 3\nweb answer http://promo.test/ 200 missing.tsv\nwait 1 seconds\n");
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.err.size(), 1u);
+  EXPECT_EQ(run.err[0], ScriptPath() + ":2: cannot read the answer's body " + (fs::path(ScriptPath()).parent_path() / "missing.tsv").string());
+  EXPECT_TRUE(run.out.empty());
+}
+
+TEST_F(ScriptProgramTest, AnUnknownDumpFieldIsRefusedBeforeTheFirstFrame) {
+  ProgramRun run = Play("wait 1 seconds\ndump texts virus\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, std::vector<std::string>{ScriptPath() + ":2: dump has no field 'virus' (docs/scripting.md lists them)"});
+  EXPECT_TRUE(run.out.empty());
 }
 
 }  // namespace

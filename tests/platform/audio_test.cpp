@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -286,6 +288,31 @@ TEST(SdlAudioOpenTest, AnUnknownDriverGivesTheReason) {
   unsetenv("SDL_AUDIODRIVER");
   ASSERT_TRUE(std::holds_alternative<std::string>(opened));
   EXPECT_FALSE(std::get<std::string>(opened).empty());
+}
+
+TEST_F(AudioSourceTest, RecentStartsNameTheClipsStartedLatelyOldestFirst) {
+  Audio::ForgetStarts();
+  AudioSource* shotSource = nullptr;
+  AudioSource* killSource = nullptr;
+  LoadScene([&](platform::Scene& s) {
+    shotSource = &s.CreateObject("shot").AddComponent<AudioSource>();
+    shotSource->clip = Tone("shot", 1.0);
+    killSource = &s.CreateObject("kill").AddComponent<AudioSource>();
+    killSource->clip = Tone("kill", 1.0);
+  });
+  AudioSource& shot = *shotSource;
+  AudioSource& kill = *killSource;
+  shot.Play();
+  kill.Play();
+  shot.Play();
+  kill.SetEnabled(false);
+  kill.Play();  // a disabled source plays nothing, so nothing started
+  EXPECT_EQ(Audio::RecentStarts(), (std::deque<std::string>{"shot", "kill", "shot"}));
+  kill.SetEnabled(true);
+  for (std::size_t i = 0; i < Audio::kRecentStarts; ++i) kill.Play();
+  EXPECT_EQ(Audio::RecentStarts().size(), Audio::kRecentStarts);
+  EXPECT_EQ(Audio::RecentStarts().front(), "kill") << "the oldest went first";
+  Audio::ForgetStarts();
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixtures/local_http_server.h"
+#include "platform/web_answers.h"
 
 namespace {
 
@@ -190,6 +192,69 @@ TEST_F(WebRequestTest, ATrickleThatNeverStallsIsStillGivenUpAtTheTotalTime) {
     EXPECT_EQ(request->error().find("stalled"), std::string::npos) << request->error();
     EXPECT_EQ(request->text(), "");
   }
+}
+
+// Answers given in place of the network: served prefixes never reach the server, held ones do
+// not finish until released, whoever answers them.
+class WebAnswersTest : public WebRequestTest {
+ protected:
+  void TearDown() override { platform::WebAnswers::Clear(); }
+};
+
+TEST_F(WebAnswersTest, AServedPrefixAnswersWithItsStatusAndBodyWithoutTheNetwork) {
+  platform::WebAnswers::Serve(server.Url("/fe"), {200, "canned, body, here"});
+  platform::WebAnswers::Serve(server.Url("/feed/old"), {404, "gone"});
+  platform::WebAnswers::Serve(server.Url("/pic"), {200, std::string(fixtures::kTinyPng)});
+  struct Case {
+    std::string path;
+    std::string text;
+    std::string error;
+    long status;
+  };
+  const std::vector<Case> cases = {
+      {"/feed?output=tsv", "canned, body, here", "", 200},
+      {"/feed/old", "", "The requested URL returned error: 404", 404},  // the longest prefix wins
+      {"/f", "", "404", 404},                                            // too short for "/fe": the server's own 404
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto request = WebRequest::GetText(server.Url(c.path));
+    Finish(*request);
+    EXPECT_EQ(request->text(), c.text);
+    EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
+    EXPECT_EQ(c.error.empty(), request->error().empty()) << request->error();
+    EXPECT_EQ(request->httpStatus(), c.status);
+  }
+  auto picture = WebRequest::GetTexture(server.Url("/picture.png"));
+  Finish(*picture);
+  ASSERT_NE(picture->texture(), nullptr) << picture->error();
+  EXPECT_EQ(picture->texture()->width(), 2);
+  auto big = WebRequest::GetText(server.Url("/feed"), [] {
+    WebLimits tiny;
+    tiny.maxBodyBytes = 5;
+    return tiny;
+  }());
+  Finish(*big);
+  EXPECT_EQ(big->error(), "response larger than 5 bytes");
+  EXPECT_EQ(server.Requested(), std::vector<std::string>{"/f"}) << "served answers never reach the server";
+}
+
+TEST_F(WebAnswersTest, AHeldRequestIsNotDoneUntilItsPrefixIsReleased) {
+  platform::WebAnswers::Serve(server.Url("/feed"), {200, "canned"});
+  platform::WebAnswers::Hold(server.Url("/"));
+  auto canned = WebRequest::GetText(server.Url("/feed"));
+  auto real = WebRequest::GetText(server.Url("/empty"));
+  ASSERT_TRUE(fixtures::RunUntil([&] { return server.Requested().size() == 1; }));
+  // The server's answer has had time to arrive; the hold keeps both waiting all the same.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(canned->IsDone());
+  EXPECT_FALSE(real->IsDone());
+  EXPECT_EQ(canned->text(), "");
+  platform::WebAnswers::Release(server.Url("/"));
+  Finish(*canned);
+  Finish(*real);
+  EXPECT_EQ(canned->text(), "canned");
+  EXPECT_EQ(real->error(), "");
 }
 
 }  // namespace

@@ -54,4 +54,15 @@ TEST(UrlOpenerTest, WebAddressesAndAppLinksAreOpenedAndNothingElse) {
   }
 }
 
+TEST(UrlOpenerTest, EveryOpenedAddressIsKeptInOrderAndRefusedOnesAreNot) {
+  UrlOpener::ForgetLastOpened();
+  EXPECT_TRUE(UrlOpener::Open("https://example.org/a"));
+  EXPECT_FALSE(UrlOpener::Open("file:///etc/passwd"));
+  EXPECT_TRUE(UrlOpener::OpenAppLink("fb://page/1"));
+  EXPECT_TRUE(UrlOpener::Open("https://example.org/a"));
+  EXPECT_EQ(UrlOpener::Opened(), (std::vector<std::string>{"https://example.org/a", "fb://page/1", "https://example.org/a"}));
+  UrlOpener::ForgetLastOpened();
+  EXPECT_TRUE(UrlOpener::Opened().empty());
+}
+
 }  // namespace
