@@ -206,22 +206,23 @@ ScriptRunner::Outcome ScriptRunner::NeedPlayingVideo() const {
   return std::nullopt;
 }
 
-ScriptRunner::Outcome ScriptRunner::Do(const AnswerAd& command) {
-  if (Outcome missing = NeedPlayingVideo()) return missing;
-  ads_->SetNextOutcome(command.rewarded ? ScriptedRewardedVideo::Outcome::Reward
-                                        : ScriptedRewardedVideo::Outcome::CloseEarly);
+void ScriptRunner::FinishVideo(ScriptedRewardedVideo::Outcome outcome) {
+  ads_->SetNextOutcome(outcome);
   ads_->Finish();
   // The answer is for this video only; later shows go as the script last said.
   ads_->SetNextOutcome(showsFail_ ? ScriptedRewardedVideo::Outcome::Fail : ScriptedRewardedVideo::Outcome::Reward);
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const AnswerAd& command) {
+  if (Outcome missing = NeedPlayingVideo()) return missing;
+  FinishVideo(command.rewarded ? ScriptedRewardedVideo::Outcome::Reward : ScriptedRewardedVideo::Outcome::CloseEarly);
   return std::nullopt;
 }
 
 ScriptRunner::Outcome ScriptRunner::Do(const AnswerAdLate& command) {
   if (Outcome missing = NeedPlayingVideo()) return missing;
   if (lateRewardAt_) return std::string("the last video's late reward is still to come");
-  ads_->SetNextOutcome(ScriptedRewardedVideo::Outcome::RewardAfterClose);
-  ads_->Finish();
-  ads_->SetNextOutcome(showsFail_ ? ScriptedRewardedVideo::Outcome::Fail : ScriptedRewardedVideo::Outcome::Reward);
+  FinishVideo(ScriptedRewardedVideo::Outcome::RewardAfterClose);
   lateRewardAt_ = engine_.clock().realTime() + command.seconds;
   PayLateRewardWhenDue();
   return std::nullopt;

@@ -15,8 +15,7 @@
 #include "app/script_log_watch.h"
 #include "app/script_pickup_clock.h"
 #include "platform/math.h"
-
-class ScriptedRewardedVideo;
+#include "services/scripted/scripted_rewarded_video.h"
 
 namespace platform {
 class Engine;
@@ -84,6 +83,7 @@ class ScriptRunner {
   Outcome Tap(platform::Vector2 point, const std::function<Outcome()>& afterPress = {});
   Outcome NeedAds() const;
   Outcome NeedPlayingVideo() const;
+  void FinishVideo(ScriptedRewardedVideo::Outcome outcome);
   // A reward owed after the close, paid once its real time has come.
   void PayLateRewardWhenDue();
   bool PanelShown(const std::string& name) const;
