@@ -2,9 +2,9 @@
 // do, checked against what the player would see and the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +25,15 @@
 namespace {
 
 using nlohmann::json;
+
+// "k / n" with whole numbers k and n.
+bool IsHitsLabel(const std::string& text) {
+  const std::size_t slash = text.find(" / ");
+  auto digits = [](const std::string& part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return slash != std::string::npos && digits(text.substr(0, slash)) && digits(text.substr(slash + 3));
+}
 
 class ScriptRunnerShippedGameTest : public fixtures::MainSceneTest {
  protected:
@@ -103,7 +112,7 @@ TEST_F(ScriptRunnerShippedGameTest, InPlayTheDumpShowsTheHudTheVirusesTheTablets
   json hits = state["texts"]["Hits"];
   if (!hits.is_array()) hits = json::array({hits});
   ASSERT_EQ(hits.size(), viruses.size());
-  for (const json& label : hits) EXPECT_TRUE(std::regex_match(label.get<std::string>(), std::regex(R"(\d+ / \d+)"))) << label;
+  for (const json& label : hits) EXPECT_TRUE(IsHitsLabel(label.get<std::string>())) << label;
 }
 
 TEST_F(ScriptRunnerShippedGameTest, BadgesPickupsAndTheDoubleShotShowAsTheyRun) {
