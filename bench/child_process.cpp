@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -88,6 +91,21 @@ std::optional<double> ChildProcess::SecondsUntilLine(const std::function<bool(co
 }
 
 void ChildProcess::Signal(int signal) { kill(pid_, signal); }
+
+std::optional<double> ChildProcess::CpuSecondsSoFar() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold blanks: count the fields after its closing one.
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  // Fields 3 on: state ... utime is field 14 and stime 15, counted from 1 in proc(5).
+  for (int number = 3; number <= 15 && fields >> field; ++number)
+    if (number >= 14) ticks += std::strtod(field.c_str(), nullptr);
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 ChildEnd ChildProcess::Wait() {
   while (NextLine()) {

@@ -33,6 +33,8 @@ class ChildProcess {
   // Seconds from the start until the first stdout line that `match` accepts; none at end of output.
   std::optional<double> SecondsUntilLine(const std::function<bool(const std::string&)>& match);
   void Signal(int signal);
+  // User + system CPU seconds the running child has used so far, all its threads; nullopt once it is gone.
+  std::optional<double> CpuSecondsSoFar() const;
   // Reads what is left of stdout and waits for the end; once only.
   ChildEnd Wait();
 

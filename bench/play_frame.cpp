@@ -3,14 +3,17 @@
 // viruses at once, every kind, hazards), the built-in bot playing, for a minute of game time at
 // 60 frames a second; each frame is the whole of it: input, simulation, physics, drawing and the
 // present. Prints the median, 99th percentile and worst frame, the clear-and-present median, and
-// their ratios.
-// Usage: SDL_VIDEODRIVER=offscreen build/release/bench/play_frame [SECONDS]
+// their ratios. With --passes it prints instead where the drawing time goes, pass by pass, on
+// the main menu (shown for a few seconds before the bot starts) and in play; each measured frame
+// waits for every pass, so those frames are not timed as a whole.
+// Usage: SDL_VIDEODRIVER=offscreen build/release/bench/play_frame [SECONDS] [--passes]
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +68,8 @@ std::vector<double> ClearAndPresentFrames(platform::GlOffscreenContext& context,
   return times;
 }
 
+constexpr double kMenuSeconds = 4;  // with --passes: boot scene and main menu before the bot plays
+
 // A game under way: the menu gone, the heads-up display up with nothing over it, game time
 // running. (A freshly loaded main scene shows both menu and display until its first frame.)
 bool Playing() {
@@ -81,10 +86,42 @@ bool Playing() {
          !(passed != nullptr && passed->enabled()) && platform::Time::TimeScale() > 0;
 }
 
+bool OnMainMenu() {
+  const ScriptManger* registry = ScriptManger::instance.Get();
+  if (registry == nullptr || !registry->mainPanel) return false;
+  const platform::Canvas* menu = registry->mainPanel->mainCanvas.Get();
+  return menu != nullptr && menu->enabled();
+}
+
+struct PassSums {
+  platform::GlPassTimes sum;
+  int frames = 0;
+
+  void Add(const platform::GlPassTimes& times) {
+    sum += times;
+    ++frames;
+  }
+  void Print(const char* screen) const {
+    if (frames == 0) return;
+    const double n = frames;
+    std::printf("%-10s %5d frames, mean ms: clear %.2f  scene %.2f  effects %.2f  interface %.2f  present %.2f  = %.2f\n",
+                screen, frames, sum.clear / n, sum.scene / n, sum.effects / n, sum.interface / n, sum.present / n,
+                sum.Total() / n);
+  }
+};
+
+double PresentMilliseconds(platform::GlOffscreenContext& context) {
+  return Milliseconds([&] {
+    context.Present();
+    glFinish();
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 60;
+  const bool passes = argc > 2 && std::strcmp(argv[2], "--passes") == 0;
   platform::GlOffscreenContext context(kWidth, kHeight);
   if (!context.Ready()) {
     std::fprintf(stderr, "play_frame: no offscreen GL: %s\n", context.error().c_str());
@@ -96,6 +133,8 @@ int main(int argc, char** argv) {
   platform::Log::SetEcho(nullptr);
 
   std::vector<double> playFrames;
+  PassSums menuPasses;
+  PassSums playPasses;
   {
     ScratchStore store("play-frame");
     platform::Prefs::SetInt(pref_keys::kCurrentLevel, static_cast<int>(data->levels->size()) - 1);
@@ -104,9 +143,26 @@ int main(int argc, char** argv) {
     RegisterGameScenes(engine.scenes(), data->levels, data->tuning);
     engine.scenes().LoadScene(kBootSceneName);
     platform::GlRenderer renderer;
+    renderer.MeasurePasses(passes);
     Bot bot(engine);
     const auto frames = static_cast<long long>(seconds / kFrame);
-    for (long long frame = 0; frame < frames; ++frame) {
+    const auto menuFrames = static_cast<long long>(kMenuSeconds / kFrame);
+    for (long long frame = 0; passes && frame < menuFrames; ++frame) {
+      engine.RunFrame(kFrame);
+      renderer.Render(engine, kWidth, kHeight);
+      platform::GlPassTimes times = renderer.LastPassTimes();
+      times.present = PresentMilliseconds(context);
+      if (OnMainMenu()) menuPasses.Add(times);
+    }
+    for (long long frame = 0; passes && frame < frames; ++frame) {
+      bot.BeforeFrame();
+      engine.RunFrame(kFrame);
+      renderer.Render(engine, kWidth, kHeight);
+      platform::GlPassTimes times = renderer.LastPassTimes();
+      times.present = PresentMilliseconds(context);
+      if (Playing()) playPasses.Add(times);
+    }
+    for (long long frame = 0; !passes && frame < frames; ++frame) {
       const double ms = Milliseconds([&] {
         bot.BeforeFrame();
         engine.RunFrame(kFrame);
@@ -117,6 +173,11 @@ int main(int argc, char** argv) {
       // Menus, panels and scene loads are not play: count the frames of a running game.
       if (Playing()) playFrames.push_back(ms);
     }
+  }
+  if (passes) {
+    menuPasses.Print("main menu");
+    playPasses.Print("play");
+    return 0;
   }
   const std::vector<double> clearFrames = ClearAndPresentFrames(context, 600);
   const double clear = Percentile(clearFrames, 0.5);

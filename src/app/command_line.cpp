@@ -48,6 +48,12 @@ const std::map<std::string, Setter>& ValueFlags() {
          o.screenshot = v;
          return std::nullopt;
        }},
+      {"--quality", [](Options& o, const std::string& v) -> std::optional<std::string> {
+         auto quality = platform::ParseRenderQuality(v);
+         if (!quality) return std::string("low, high or auto");
+         o.quality = *quality;
+         return std::nullopt;
+       }},
       {"--script", [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v.empty()) return std::string("a file name or -");
          o.script = v;
@@ -111,6 +117,8 @@ std::string UsageText() {
          "  --fps N              frame-rate cap in a window (default 60; 30 saves battery)\n"
          "  --width W --height H window size in pixels (default 540 x 960)\n"
          "  --fullscreen         start in fullscreen (F11 toggles)\n"
+         "  --quality Q          low, high or auto (default): high smooths edges (4x multisampling);\n"
+         "                       auto picks low on a software renderer (no GPU), high on a GPU\n"
          "  --screenshot FILE    write frame N (--frames) as a PNG and quit\n"
          "  --bot                let the built-in bot play (logs one line per finished game)\n"
          "  --script FILE        play the commands of FILE (- for standard input), then quit;\n"

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/desktop/render_quality.h"
+
 struct Options {
   bool headless = false;
   bool help = false;
@@ -19,6 +21,7 @@ struct Options {
   int width = 540;
   int height = 960;
   bool fullscreen = false;
+  platform::RenderQuality quality = platform::RenderQuality::Automatic;
   std::optional<std::string> screenshot;
   bool bot = false;                   // the built-in bot plays
   std::optional<std::string> script;  // a play script to run; "-" reads standard input

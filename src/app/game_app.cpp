@@ -96,6 +96,7 @@ int RunInWindow(const Options& options, const LevelTable& levels, const TuningVa
   window.width = options.width;
   window.height = options.height;
   window.fullscreen = options.fullscreen;
+  window.quality = options.quality;
   auto created = platform::SdlBackend::Create(window);
   if (auto* error = std::get_if<std::string>(&created)) {
     std::fprintf(stderr, "pillstorm: %s\n", error->c_str());

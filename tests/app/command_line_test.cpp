@@ -67,6 +67,7 @@ TEST(CommandLineTest, BadFlagsAndValuesGiveOneLineAndStatusTwo) {
       {"--headless --script play.txt --frames 5", "--script decides how long the run lasts"},
       {"--headless --script play.txt --seconds 5", "--script decides how long the run lasts"},
       {"--headless --script", "--script needs a value"},
+      {"--quality best", "bad value 'best' for --quality: expected low, high or auto"},
   };
   for (const auto& c : cases) {
     ProgramRun run = RunProgram(c.args);
@@ -159,7 +160,7 @@ TEST(CommandLineTest, AHeadlessRunRepeatsForTheSameSeed) {
 
 TEST(CommandLineTest, ParsedValuesReachTheOptions) {
   auto parsed = ParseCommandLine({"--headless", "--seed", "18446744073709551615", "--frames", "7", "--frame-dt",
-                                  "0.02", "--data-dir", "/tmp/x", "--fps", "30"});
+                                  "0.02", "--data-dir", "/tmp/x", "--fps", "30", "--quality", "high"});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   const auto& options = std::get<Options>(parsed);
   EXPECT_TRUE(options.headless);
@@ -168,6 +169,8 @@ TEST(CommandLineTest, ParsedValuesReachTheOptions) {
   EXPECT_DOUBLE_EQ(options.frameDt, 0.02);
   EXPECT_EQ(*options.dataDir, "/tmp/x");
   EXPECT_EQ(options.fps, 30);
+  EXPECT_EQ(options.quality, platform::RenderQuality::High);
+  EXPECT_EQ(std::get<Options>(ParseCommandLine({})).quality, platform::RenderQuality::Automatic);
 }
 
 }  // namespace

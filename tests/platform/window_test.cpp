@@ -149,6 +149,51 @@ TEST_F(SdlBackendTest, AScreenshotIsWrittenAfterItsFrameAndTheRunStops) {
   EXPECT_EQ(pixel[3], 255);
 }
 
+TEST_F(SdlBackendTest, AStillScreenIsDrawnOnceAndAgainWhenItChangesOrIsShot) {
+  OPEN_OR_SKIP(backend);
+  SdlBackend& window = *backend;
+  platform::Engine engine(std::move(backend));
+  platform::Camera* sky = nullptr;
+  engine.scenes().Register("Sky", [&sky](platform::Scene& s) {
+    auto& camera = s.CreateObject("Camera");
+    camera.tag = "MainCamera";
+    sky = &camera.AddComponent<platform::Camera>();
+  });
+  engine.scenes().LoadScene("Sky");
+  engine.RunFrame(1.0 / 60);  // loads the scene and draws it
+  const uint64_t loaded = window.framesDrawn();
+  EXPECT_EQ(loaded, 1u);
+  for (int i = 0; i < 5; ++i) engine.RunFrame(1.0 / 60);
+  EXPECT_EQ(window.framesDrawn(), loaded);
+  sky->backgroundColor = {1, 0, 0, 1};
+  engine.RunFrame(1.0 / 60);
+  EXPECT_EQ(window.framesDrawn(), loaded + 1);
+  std::filesystem::create_directories(Scratch());
+  window.RequestScreenshot((Scratch() / "still.png").string());
+  engine.RunFrame(1.0 / 60);
+  EXPECT_EQ(window.ScreenshotError(), std::nullopt);
+  EXPECT_EQ(window.framesDrawn(), loaded + 2);
+  // The system may lose what an uncovered window showed.
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+  engine.RunFrame(1.0 / 60);
+  EXPECT_EQ(window.framesDrawn(), loaded + 3);
+}
+
+TEST_F(SdlBackendTest, QualityChoosesMultisamplingAndAutomaticIsLowOnThisSoftwareRenderer) {
+  OPEN_OR_SKIP(low, {.quality = platform::RenderQuality::Low});
+  EXPECT_EQ(low->multisamples(), 0);
+  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  low.reset();
+  OPEN_OR_SKIP(automatic);
+  EXPECT_EQ(automatic->quality(), platform::ResolveRenderQuality(platform::RenderQuality::Automatic, renderer));
+  if (platform::IsSoftwareRenderer(renderer)) {
+    EXPECT_EQ(automatic->multisamples(), 0);
+  }
+}
+
 TEST_F(SdlBackendTest, TheBackBufferIsReadTopRowFirst) {
   OPEN_OR_SKIP(backend, WindowOptions{.width = 64, .height = 32});
   glDisable(GL_SCISSOR_TEST);

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/camera.h"
@@ -35,6 +36,27 @@ GlFrameView ViewOf(const Camera& camera, Vector2 viewport, double gameTime) {
   return frame;
 }
 
+// Splits a frame into passes when measuring: each mark waits until the GL work so far is drawn.
+class PassClock {
+ public:
+  explicit PassClock(bool on) : on_(on) {
+    if (on_) glFinish();
+    last_ = std::chrono::steady_clock::now();
+  }
+
+  void Mark(double& milliseconds) {
+    if (!on_) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    milliseconds = std::chrono::duration<double, std::milli>(now - last_).count();
+    last_ = now;
+  }
+
+ private:
+  bool on_;
+  std::chrono::steady_clock::time_point last_;
+};
+
 }  // namespace
 
 struct GlRenderer::State {
@@ -54,9 +76,14 @@ GlRenderer::GlRenderer() : state_(std::make_unique<State>()) {
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::Render(Engine& engine, int drawableWidth, int drawableHeight) {
+  Render(RenderQueue::Collect(engine.world()), engine, drawableWidth, drawableHeight);
+}
+
+void GlRenderer::Render(const RenderQueue& queue, Engine& engine, int drawableWidth, int drawableHeight) {
   if (drawableWidth <= 0 || drawableHeight <= 0) return;
   const Vector2 viewport(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
-  const RenderQueue queue = RenderQueue::Collect(engine.world());
+  passTimes_ = {};
+  PassClock clock(measuring_);
   state_->textures.Sweep();
   state_->meshes.Sweep();
 
@@ -66,18 +93,29 @@ void GlRenderer::Render(Engine& engine, int drawableWidth, int drawableHeight) {
   const Color clear = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  clock.Mark(passTimes_.clear);
 
   if (camera != nullptr) {
     const GlFrameView frame = ViewOf(*camera, viewport, engine.clock().time());
+    // Shadows lie between the solid and the see-through meshes; they count as effects.
+    double shadows = 0;
+    double seeThrough = 0;
     state_->scene.DrawSolid(queue, frame, state_->meshes, state_->textures);
+    clock.Mark(passTimes_.scene);
     state_->effects.DrawShadows(queue, frame);
+    clock.Mark(shadows);
     state_->scene.DrawSeeThrough(queue, frame, state_->meshes, state_->textures);
+    clock.Mark(seeThrough);
     state_->effects.DrawTrails(queue, frame);
     state_->effects.DrawParticles(queue, frame);
+    clock.Mark(passTimes_.effects);
+    passTimes_.scene += seeThrough;
+    passTimes_.effects += shadows;
     state_->ui.DrawWorld(queue, frame);
   }
   state_->ui.DrawScreen(queue, viewport);
   state_->text.EndFrame();
+  clock.Mark(passTimes_.interface);
 }
 
 }  // namespace platform

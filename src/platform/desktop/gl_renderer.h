@@ -5,9 +5,12 @@
 // Limits: one directional light; shadows are soft discs on the floor, not shadow maps.
 #include <memory>
 
+#include "platform/desktop/gl_pass_times.h"
+
 namespace platform {
 
 class Engine;
+class RenderQueue;
 
 class GlRenderer {
  public:
@@ -17,10 +20,18 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   void Render(Engine& engine, int drawableWidth, int drawableHeight);  // 3D scene, then the interface
+  // The same from a queue the caller has already collected this frame.
+  void Render(const RenderQueue& queue, Engine& engine, int drawableWidth, int drawableHeight);
+
+  // With measuring on, each Render waits for every pass and keeps their times.
+  void MeasurePasses(bool on) { measuring_ = on; }
+  const GlPassTimes& LastPassTimes() const { return passTimes_; }
 
  private:
   struct State;
   std::unique_ptr<State> state_;
+  bool measuring_ = false;
+  GlPassTimes passTimes_;
 };
 
 }  // namespace platform

@@ -2,17 +2,21 @@
 // The desktop window: SDL2 with an OpenGL 3.3 core context, drawn by GlRenderer.
 // Offers: Create, the backend or one line saying why there is none; a resizable, high-DPI
 // aware window (540 x 960 by default, portrait like a phone) drawn at its drawable size, with
-// 4x multisampling and vsync when the system grants them; input through SdlInput each frame;
+// vsync when the system grants it and 4x multisampling at high quality (automatic: low on a
+// software renderer, high on a GPU); a frame that would look the same as the one the window
+// shows is not drawn again; input through SdlInput each frame;
 // F11 for desktop fullscreen; closing the window as a quit request; a screenshot of a frame
 // before it is presented. It also opens the sound: SDL2_mixer when a sound device answers,
 // otherwise the game runs silent after one info line.
 // Relies on: a display, or SDL_VIDEODRIVER=offscreen for a real GL context (Mesa EGL) without
 // one. Limits: one window at a time; desktop GL (a phone build needs a GLES 3 context here).
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include "platform/desktop/render_quality.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/frame_backend.h"
 #include "platform/math.h"
@@ -29,6 +33,7 @@ struct WindowOptions {
   int height = 960;
   std::string title = "Pillstorm";
   bool fullscreen = false;  // desktop fullscreen from the start
+  RenderQuality quality = RenderQuality::Automatic;
 };
 
 class SdlBackend : public FrameBackend {
@@ -39,7 +44,8 @@ class SdlBackend : public FrameBackend {
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   void PollInput(InputState& input) override;
-  // Renders, writes a requested screenshot, presents.
+  // Renders, writes a requested screenshot, presents; does nothing when the picture would be the
+  // one already shown (a screenshot is always drawn).
   void Draw(Engine& engine) override;
   bool QuitRequested() const override { return quitRequested_; }
 
@@ -53,10 +59,12 @@ class SdlBackend : public FrameBackend {
 
   Vector2 DrawableSize() const;
   int multisamples() const { return multisamples_; }
+  RenderQuality quality() const { return quality_; }
+  uint64_t framesDrawn() const { return framesDrawn_; }
   bool vsync() const { return vsync_; }
 
  private:
-  SdlBackend(SDL_Window* window, void* context, int multisamples);
+  SdlBackend(SDL_Window* window, void* context, int multisamples, RenderQuality quality);
   void OpenAudio();
   void HandleWindowEvent(const SDL_Event& event);
   void UpdateViewport();
@@ -65,7 +73,10 @@ class SdlBackend : public FrameBackend {
   SDL_Window* window_;
   void* context_;  // SDL_GLContext
   int multisamples_;
+  RenderQuality quality_;
   bool vsync_ = false;
+  std::optional<uint64_t> shown_;  // the signature of the picture on screen
+  uint64_t framesDrawn_ = 0;
   bool quitRequested_ = false;
   std::unique_ptr<GlRenderer> renderer_;
   AudioDevice* audio_ = nullptr;  // ours while installed

@@ -1,0 +1,178 @@
+#include "platform/frame_signature.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/material.h"
+#include "platform/render.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+
+namespace platform {
+namespace {
+
+// FNV-1a over the bytes of each value, in the order they are fed.
+class Hasher {
+ public:
+  uint64_t value() const { return value_; }
+
+  void Bytes(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ bytes[i]) * 1099511628211ull;
+  }
+  template <class Plain>
+  void Add(const Plain& plain) {
+    Bytes(&plain, sizeof plain);
+  }
+  void Add(const std::string& text) {
+    Add(text.size());
+    Bytes(text.data(), text.size());
+  }
+  void Add(const Color& color) { Add(glm::vec4(color.r, color.g, color.b, color.a)); }
+  // A picture by identity and version: the renderer uploads it again when either changes.
+  void AddTexture(const Texture* texture) {
+    Add(texture != nullptr);
+    if (texture == nullptr) return;
+    Add(texture->Id().slot);
+    Add(texture->Id().generation);
+    Add(texture->version());
+  }
+
+ private:
+  uint64_t value_ = 14695981039346656037ull;
+};
+
+void AddMaterial(Hasher& hash, const Material* material) {
+  hash.Add(material != nullptr);
+  if (material == nullptr) return;
+  hash.Add(material->color());
+  hash.Add(material->GetColor(Material::kEmissionColor));
+  hash.AddTexture(material->mainTexture().get());
+  hash.AddTexture(material->GetTexture(Material::kEmissionMap).get());
+}
+
+void AddMeshes(Hasher& hash, const RenderQueue& queue) {
+  hash.Add(queue.meshes.size());
+  for (const MeshRenderer* renderer : queue.meshes) {
+    hash.Add(renderer->mesh ? renderer->mesh->Id() : ObjectId{});
+    hash.Add(renderer->transform().LocalToWorld());
+    AddMaterial(hash, renderer->material.get());
+  }
+  for (const ShadowDisc& disc : queue.ShadowDiscs()) hash.Add(disc);
+}
+
+// Whether the trail makes a ribbon this frame: two points at least, its object counting as one.
+bool DrawsRibbon(const TrailRenderer& trail) {
+  const auto& points = trail.points();
+  if (trail.time <= 0 || points.empty()) return false;
+  return points.size() >= 2 || glm::distance(points.back().position, trail.transform().position()) > 1e-4f;
+}
+
+void AddEffects(Hasher& hash, const RenderQueue& queue, double gameTime) {
+  bool ribbons = false;
+  for (const TrailRenderer* trail : queue.trails) {
+    if (!DrawsRibbon(*trail)) continue;
+    ribbons = true;
+    hash.Add(trail->transform().position());
+    hash.Add(trail->color());
+    hash.Add(glm::vec2(trail->time, trail->width));
+    for (const TrailRenderer::Point& point : trail->points()) {
+      hash.Add(point.position);
+      hash.Add(point.born);
+    }
+  }
+  // Ribbons fade with their points' age.
+  if (ribbons) hash.Add(gameTime);
+  for (const ParticleBurst* burst : queue.bursts) {
+    hash.Add(burst->settings.color);
+    hash.Add(burst->settings.additive);
+    for (const ParticleBurst::Particle& particle : burst->particles()) {
+      hash.Add(particle.position);
+      hash.Add(glm::vec3(burst->SizeOf(particle), ParticleBurst::AlphaOf(particle), particle.brightness));
+    }
+  }
+}
+
+void AddElement(Hasher& hash, const GameObject& element) {
+  for (const auto& component : element.components()) {
+    if (!component->enabled()) continue;
+    if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+      hash.AddTexture(image->texture.get());
+      hash.Add(image->color);
+      hash.Add(glm::vec2(image->cornerRadius, image->preserveAspect ? 1 : 0));
+      if (const auto* filled = dynamic_cast<const FilledImage*>(image)) {
+        hash.Add(filled->fillMethod);
+        hash.Add(filled->fillAmount());
+      }
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(component.get())) {
+      hash.AddTexture(raw->texture.get());
+      hash.Add(raw->color);
+    } else if (const auto* label = dynamic_cast<const TextLabel*>(component.get())) {
+      hash.Add(label->text);
+      hash.Add(glm::vec3(label->fontSize, label->outlineWidth, label->bold ? 1 : 0));
+      hash.Add(label->color);
+      hash.Add(label->outlineColor);
+      hash.Add(label->alignment);
+    } else if (const auto* button = dynamic_cast<const Button*>(component.get())) {
+      hash.Add(button->CurrentTint());
+    } else if (const auto* rect = dynamic_cast<const UiRect*>(component.get())) {
+      hash.Add(rect->sizeDelta);
+      hash.Add(rect->pivot);
+    }
+  }
+  // A caption takes the tint of the button it belongs to.
+  const Transform* parent = element.transform().parent();
+  const Button* owner = parent ? parent->gameObject().GetComponent<Button>() : nullptr;
+  if (owner != nullptr && owner->enabled()) hash.Add(owner->CurrentTint());
+}
+
+void AddInterface(Hasher& hash, const RenderQueue& queue, Vector2 viewport) {
+  for (const CanvasDraw& canvas : queue.screenCanvases) {
+    hash.Add(canvas.canvas->referenceSize);
+    hash.Add(canvas.elements.size());
+    for (const GameObject* element : canvas.elements) {
+      const std::optional<Rect> rect = UiSystem::ScreenRect(*element, viewport);
+      hash.Add(rect.has_value());
+      if (rect) hash.Add(*rect);
+      AddElement(hash, *element);
+    }
+  }
+  for (const CanvasDraw& canvas : queue.worldCanvases) {
+    hash.Add(canvas.canvas->worldUnitsPerPixel);
+    hash.Add(canvas.elements.size());
+    for (const GameObject* element : canvas.elements) {
+      hash.Add(element->transform().LocalToWorld());
+      AddElement(hash, *element);
+    }
+  }
+}
+
+}  // namespace
+
+uint64_t FrameSignature::Of(const RenderQueue& queue, const Camera* camera, Vector2 viewport, double gameTime) {
+  Hasher hash;
+  hash.Add(viewport);
+  hash.Add(camera != nullptr);
+  if (camera != nullptr) {
+    hash.Add(camera->ViewMatrix());
+    hash.Add(camera->ProjectionMatrix(viewport.x / viewport.y));
+    hash.Add(camera->backgroundColor);
+  }
+  hash.Add(queue.light != nullptr);
+  if (queue.light != nullptr) {
+    hash.Add(queue.light->direction());
+    hash.Add(queue.light->color);
+    hash.Add(queue.light->intensity);
+  }
+  const RenderSettings& look = queue.Settings();
+  hash.Add(look.ambientLight);
+  hash.Add(look.ambientGround);
+  AddMeshes(hash, queue);
+  AddEffects(hash, queue, gameTime);
+  AddInterface(hash, queue, viewport);
+  return hash.value();
+}
+
+}  // namespace platform

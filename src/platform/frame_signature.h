@@ -1,0 +1,24 @@
+#pragma once
+// A fingerprint of everything a frame would show: the camera, the light, every mesh with its
+// place and paint, shadows, trails, particles and each interface element with its rectangle,
+// colours, picture and text. Two frames with the same fingerprint look the same, so a window can
+// keep its last picture instead of drawing it again (a still menu, a paused game).
+// Relies on RenderQueue for what is drawn; headless, no GPU. Limits: it reads what the renderer
+// reads; a renderer that starts drawing a new property must add it here, or that change will
+// not show on a screen that is otherwise still.
+#include <cstdint>
+
+#include "platform/math.h"
+
+namespace platform {
+
+class Camera;
+class RenderQueue;
+
+class FrameSignature {
+ public:
+  // `gameTime` matters only while trails fade with it.
+  static uint64_t Of(const RenderQueue& queue, const Camera* camera, Vector2 viewport, double gameTime);
+};
+
+}  // namespace platform
