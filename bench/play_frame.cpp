@@ -25,6 +25,7 @@
 #include "flow/script_manger.h"
 #include "platform/desktop/gl_offscreen_context.h"
 #include "platform/desktop/gl_renderer.h"
+#include "platform/desktop/render_quality.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -87,9 +88,9 @@ bool Playing() {
 }
 
 bool OnMainMenu() {
-  const ScriptManger* registry = ScriptManger::instance.Get();
-  if (registry == nullptr || !registry->mainPanel) return false;
-  const platform::Canvas* menu = registry->mainPanel->mainCanvas.Get();
+  const MainPanel* panel = ScriptManger::Find(&ScriptManger::mainPanel);
+  if (panel == nullptr) return false;
+  const platform::Canvas* menu = panel->mainCanvas.Get();
   return menu != nullptr && menu->enabled();
 }
 
@@ -122,7 +123,17 @@ double PresentMilliseconds(platform::GlOffscreenContext& context) {
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 60;
   const bool passes = argc > 2 && std::strcmp(argv[2], "--passes") == 0;
-  platform::GlOffscreenContext context(kWidth, kHeight);
+  // The game's own choice of quality for this renderer, so play is measured as it is shown.
+  std::string rendererName;
+  {
+    platform::GlOffscreenContext probe(kWidth, kHeight);
+    probe.MakeCurrent();
+    if (probe.Ready()) rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  }
+  const platform::RenderQuality quality =
+      platform::ResolveRenderQuality(platform::RenderQuality::Automatic, rendererName);
+  platform::GlOffscreenContext context(kWidth, kHeight, platform::GlApi::Desktop33,
+                                       platform::MultisamplesFor(quality));
   if (!context.Ready()) {
     std::fprintf(stderr, "play_frame: no offscreen GL: %s\n", context.error().c_str());
     return 1;
@@ -187,7 +198,7 @@ int main(int argc, char** argv) {
   std::printf("play frames (last level, bot playing, %zu frames): median %.2f ms, p99 %.2f ms, worst %.2f ms\n",
               playFrames.size(), median, p99, worst);
   std::printf("clear-and-present frame: median %.2f ms\n", clear);
-  std::printf("ratio p99 / clear %.1f, worst / clear %.1f (GL: %s)\n", p99 / clear, worst / clear,
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  std::printf("ratio p99 / clear %.1f, worst / clear %.1f (GL: %s, quality %s)\n", p99 / clear, worst / clear,
+              rendererName.c_str(), quality == platform::RenderQuality::Low ? "low" : "high");
   return 0;
 }

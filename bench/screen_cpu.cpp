@@ -25,7 +25,7 @@
 #include "app/script_parser.h"
 #include "app/script_runner.h"
 #include "child_process.h"
-#include "flow/scene_names.h"
+#include "data/scene_names.h"
 #include "platform/desktop/sdl_backend.h"
 #include "platform/desktop/windowed_loop.h"
 #include "platform/engine.h"

@@ -10,7 +10,8 @@
 
 namespace platform {
 
-GlOffscreenContext::GlOffscreenContext(int width, int height, GlApi api) : width_(width), height_(height) {
+GlOffscreenContext::GlOffscreenContext(int width, int height, GlApi api, int multisamples)
+    : width_(width), height_(height) {
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("no video: ") + SDL_GetError();
@@ -22,8 +23,8 @@ GlOffscreenContext::GlOffscreenContext(int width, int height, GlApi api) : width
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                       api == GlApi::Es30 ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisamples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples);
   window_ = SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
     // Some drivers have no multisampled configurations: plain pixels still test and measure.

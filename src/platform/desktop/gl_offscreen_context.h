@@ -1,7 +1,7 @@
 #pragma once
 // A GL context without a visible window, for tests, benchmarks and screenshots: OpenGL 3.3 core
 // as on the desktop or GLES 3.0 as on a phone, on SDL's offscreen video driver (unless
-// SDL_VIDEODRIVER names another), 4x multisampled when the driver has it, with a hidden window of
+// SDL_VIDEODRIVER names another), 4x multisampled (or as asked) when the driver has it, with a hidden window of
 // the given size to draw into. Limits: check Ready() before drawing; with several, MakeCurrent()
 // picks the one drawn to.
 #include <memory>
@@ -17,7 +17,7 @@ enum class GlApi { Desktop33, Es30 };
 
 class GlOffscreenContext {
  public:
-  GlOffscreenContext(int width, int height, GlApi api = GlApi::Desktop33);
+  GlOffscreenContext(int width, int height, GlApi api = GlApi::Desktop33, int multisamples = 4);
   ~GlOffscreenContext();
   GlOffscreenContext(const GlOffscreenContext&) = delete;
   GlOffscreenContext& operator=(const GlOffscreenContext&) = delete;
