@@ -28,6 +28,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "scenes/audio_synth.h"
 #include "scenes/scene_list.h"
 
 namespace {
@@ -174,6 +175,7 @@ int RunGame(const Options& options) {
   std::optional<platform::DataDirLock> lock;
   if (auto status = ClaimDataDir(dataDir, options, lock)) return *status;
   platform::PrefsStore store(dataDir / "prefs.sqlite");
+  AudioSynth::KeepLoopsIn(dataDir / "sounds");
   platform::Prefs::Use(&store);
   if (options.seed) platform::Random::Seed(*options.seed);
   script::ScriptAdNetwork ads(script && script::ScriptParser::UsesAds(*script));

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "scenes/audio_clip_cache.h"
 
 namespace {
 
@@ -348,6 +351,25 @@ std::shared_ptr<const AudioClip> Cached() {
   return clip;
 }
 
+// Raise this whenever a loop comes out different, so the files kept by an older build are
+// built again instead of played.
+constexpr uint32_t kLoopVersion = 1;
+
+std::optional<AudioClipCache>& LoopFiles() {
+  static std::optional<AudioClipCache> files;
+  return files;
+}
+
+// The loops take most of a start's work to build: read from their files when there are some.
+template <std::shared_ptr<const AudioClip> (*Make)()>
+std::shared_ptr<const AudioClip> Kept(const char* fileName) {
+  if (!LoopFiles()) return Make();
+  return LoopFiles()->LoadOrBuild(fileName, kLoopVersion, Make);
+}
+
+std::shared_ptr<const AudioClip> KeptMusicLoop() { return Kept<MakeMusicLoop>("music-loop.clip"); }
+std::shared_ptr<const AudioClip> KeptAirLoop() { return Kept<MakeAirLoop>("air-loop.clip"); }
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioSynth::Shot() { return Cached<MakeShot>(); }
@@ -356,6 +378,8 @@ std::shared_ptr<const AudioClip> AudioSynth::KillPop() { return Cached<MakeKillP
 std::shared_ptr<const AudioClip> AudioSynth::WinJingle() { return Cached<MakeWinJingle>(); }
 std::shared_ptr<const AudioClip> AudioSynth::Heartbeat() { return Cached<MakeHeartbeat>(); }
 std::shared_ptr<const AudioClip> AudioSynth::Click() { return Cached<MakeClick>(); }
-std::shared_ptr<const AudioClip> AudioSynth::MusicLoop() { return Cached<MakeMusicLoop>(); }
-std::shared_ptr<const AudioClip> AudioSynth::AirLoop() { return Cached<MakeAirLoop>(); }
+std::shared_ptr<const AudioClip> AudioSynth::MusicLoop() { return Cached<KeptMusicLoop>(); }
+std::shared_ptr<const AudioClip> AudioSynth::AirLoop() { return Cached<KeptAirLoop>(); }
+
+void AudioSynth::KeepLoopsIn(const std::filesystem::path& directory) { LoopFiles().emplace(directory); }
 

@@ -130,6 +130,22 @@ TEST(CommandLineTest, ASecondCopyOnTheSameDataDirectorySaysSoInOneLineAndStops) 
   std::filesystem::remove_all(dir);
 }
 
+TEST(CommandLineTest, TheMusicIsBuiltAtTheFirstStartAndADamagedKeptLoopIsBuiltAgain) {
+  const std::string dir = FreshDataDir("sounds");
+  ASSERT_EQ(RunProgram("--headless --frames 1 --data-dir " + dir).status, 0);
+  const auto music = std::filesystem::path(dir) / "sounds" / "music-loop.clip";
+  ASSERT_TRUE(std::filesystem::is_regular_file(music));
+  const auto size = std::filesystem::file_size(music);
+  std::filesystem::resize_file(music, size / 2);
+  ProgramRun run = RunProgram("--headless --frames 1 --data-dir " + dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("music-loop.clip is old or damaged"), std::string::npos) << run.out;
+  EXPECT_EQ(std::filesystem::file_size(music), size);
+  run = RunProgram("--headless --frames 1 --data-dir " + dir);
+  EXPECT_EQ(run.out.find("damaged"), std::string::npos) << run.out;
+  std::filesystem::remove_all(dir);
+}
+
 // The game itself repeats for a seed; the outside services (feed, cloud check, reachability)
 // answer on worker threads whenever they do, so the comparison is of the game's state, with the
 // network forced off.
