@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/headless/null_backend.h"
+#include "platform/prefs.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -58,6 +59,8 @@ void Engine::RunFrame(double realSeconds) {
   // A freshly loaded scene would otherwise show one frame as it was built, before its set-up.
   world_->RunPendingStarts();
   backend_->Draw(*this);
+  // Between frames, where a retried write costs the player nothing.
+  Prefs::SaveUnsavedWhenDue();
 }
 
 void Engine::ReadInput() {

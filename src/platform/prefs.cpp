@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <ctime>
@@ -18,6 +19,7 @@
 #include <variant>
 
 #include "platform/log.h"
+#include "platform/store_file.h"
 
 namespace platform {
 namespace {
@@ -65,10 +67,20 @@ Failure Classify(int code) {
   }
 }
 
-OpenError ErrorOf(sqlite3* db, int code) {
-  std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  return {Classify(code), std::move(reason)};
+// Said to the player on the main menu, so in words a player knows where there are some.
+std::string Reason(sqlite3* db, int code) {
+  switch (code & 0xff) {
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_READONLY: return "the data folder is read-only";
+    case SQLITE_CANTOPEN: return "the data folder cannot be used";
+    case SQLITE_IOERR: return "the disk cannot be written";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "another program is using the saved data";
+    default: return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  }
 }
+
+OpenError ErrorOf(sqlite3* db, int code) { return {Classify(code), Reason(db, code)}; }
 
 OpenError Exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
@@ -102,69 +114,80 @@ OpenError CheckIntegrity(sqlite3* db) {
   return error;
 }
 
-// Reads the value of a row into out; false when the row does not fit its declared kind.
-bool DecodeRow(sqlite3_stmt* stmt, Value& out) {
+const char* TypeName(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a real";
+    case SQLITE_TEXT: return "a text";
+    case SQLITE_BLOB: return "bytes";
+    default: return "nothing";
+  }
+}
+
+// An integer kept in a real column by a hand edit or another tool: kept when nothing is lost.
+std::optional<int32_t> ExactInt(sqlite3_stmt* stmt, int type) {
+  if (type == SQLITE_INTEGER) {
+    const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return static_cast<int32_t>(v);
+  }
+  if (type != SQLITE_FLOAT) return std::nullopt;
+  const double v = sqlite3_column_double(stmt, 2);
+  if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) || v != std::trunc(v))
+    return std::nullopt;
+  return static_cast<int32_t>(v);
+}
+
+std::optional<float> ExactFloat(sqlite3_stmt* stmt, int type) {
+  // SQLite cannot hold NaN and stores NULL in its place.
+  if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+  if (type == SQLITE_FLOAT) return static_cast<float>(sqlite3_column_double(stmt, 2));
+  if (type != SQLITE_INTEGER) return std::nullopt;
+  const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+  const auto f = static_cast<float>(v);
+  if (static_cast<double>(f) != static_cast<double>(v)) return std::nullopt;
+  return f;
+}
+
+enum class RowFit { Fits, Converted, Dropped };
+
+// Reads the value of a row into out. A value of another type than its kind is kept only when it
+// converts exactly (3.0 for an integer); otherwise the row is dropped.
+RowFit DecodeRow(sqlite3_stmt* stmt, Value& out) {
   const int kind = sqlite3_column_int(stmt, 1);
   const int type = sqlite3_column_type(stmt, 2);
   switch (static_cast<Kind>(kind)) {
-    case Kind::Int: {
-      if (type != SQLITE_INTEGER) return false;
-      const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-      if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
-      out.emplace<int32_t>(static_cast<int32_t>(v));
-      return true;
-    }
-    case Kind::Float:
-      // SQLite cannot hold NaN and stores NULL in its place.
-      if (type == SQLITE_NULL) {
-        out.emplace<float>(std::numeric_limits<float>::quiet_NaN());
-        return true;
+    case Kind::Int:
+      if (auto v = ExactInt(stmt, type)) {
+        out.emplace<int32_t>(*v);
+        return type == SQLITE_INTEGER ? RowFit::Fits : RowFit::Converted;
       }
-      if (type != SQLITE_FLOAT) return false;
-      out.emplace<float>(static_cast<float>(sqlite3_column_double(stmt, 2)));
-      return true;
+      return RowFit::Dropped;
+    case Kind::Float:
+      if (auto v = ExactFloat(stmt, type)) {
+        out.emplace<float>(*v);
+        return type == SQLITE_INTEGER ? RowFit::Converted : RowFit::Fits;
+      }
+      return RowFit::Dropped;
     case Kind::String: {
-      if (type != SQLITE_TEXT) return false;
+      if (type != SQLITE_TEXT) return RowFit::Dropped;
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
       out.emplace<std::string>(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
-      return true;
+      return RowFit::Fits;
     }
   }
-  return false;
+  return RowFit::Dropped;
 }
 
-std::string UtcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-// An empty view may carry a null pointer, which SQLite would bind as NULL instead of "".
-const char* NonNull(std::string_view text) { return text.data() != nullptr ? text.data() : ""; }
-
-fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
-  fs::path result = file;
-  result += std::string(suffix);
-  return result;
-}
-
-bool Exists(const fs::path& path) {
-  std::error_code ec;
-  return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
-}
-
-// A name beside the file that is free for the file and both companions.
-fs::path AsideName(const fs::path& file) {
-  const std::string stamp = ".corrupt-" + UtcStamp();
-  for (int n = 1;; ++n) {
-    fs::path candidate = WithSuffix(file, n == 1 ? stamp : stamp + "-" + std::to_string(n));
-    if (!Exists(candidate) && !Exists(WithSuffix(candidate, "-wal")) && !Exists(WithSuffix(candidate, "-shm"))) {
-      return candidate;
-    }
-  }
+// What a row that did not fit its kind looked like, for the log.
+std::string Misfit(std::string_view key, sqlite3_stmt* stmt, RowFit fit) {
+  const int kind = sqlite3_column_int(stmt, 1);
+  const char* wanted = kind == static_cast<int>(Kind::Int)      ? "an integer"
+                       : kind == static_cast<int>(Kind::Float)  ? "a real"
+                       : kind == static_cast<int>(Kind::String) ? "a text"
+                                                                : "an unknown kind";
+  return "\"" + std::string(key) + "\" (" + TypeName(sqlite3_column_type(stmt, 2)) + " stored as " + wanted +
+         (fit == RowFit::Converted ? ", kept: it converts exactly)" : ", dropped)");
 }
 
 // Folds the WAL back into the main file on a worker thread. A checkpoint fsyncs both files,
@@ -172,11 +195,13 @@ fs::path AsideName(const fs::path& file) {
 // its own connection: SQLite lets a checkpoint run beside the writer without blocking it.
 class Checkpointer {
  public:
-  // Roughly 4 MB of WAL at the default page size, the size SQLite's own auto-checkpoint keeps.
-  static constexpr int kFrames = 1000;
+  // A quarter of a megabyte of WAL at the default page size: small beside a phone's free space.
+  static constexpr int kFrames = 64;
   // Only the writer can restart the WAL, and only once a checkpoint has caught up with it; a
-  // long burst of writes outruns the worker, so past this the writer checkpoints inline, waiting
-  // (up to its busy timeout) for a worker checkpoint that is under way rather than skipping it.
+  // long burst of writes outruns the worker, so here the writer waits for the worker's
+  // checkpoint to end (one checkpoint, never more) and then folds and truncates the WAL itself.
+  // Nothing else checkpoints or reads this file, so that always succeeds: the WAL never holds
+  // much more than this many frames, however busy the machine.
   static constexpr int kHardFrames = 4 * kFrames;
 
   // Starts nothing and returns null when the second connection cannot be opened.
@@ -204,10 +229,12 @@ class Checkpointer {
 
   // Installed as the writer's WAL hook: SQLite calls it after every commit.
   static int OnCommit(void* self, sqlite3* writer, const char*, int frames) {
+    auto& checkpointer = *static_cast<Checkpointer*>(self);
     if (frames >= kHardFrames) {
-      sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+      std::lock_guard turn(checkpointer.checkpointing_);
+      sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     } else if (frames >= kFrames) {
-      static_cast<Checkpointer*>(self)->Request();
+      checkpointer.Request();
     }
     return SQLITE_OK;
   }
@@ -230,8 +257,11 @@ class Checkpointer {
       if (stopping_) return;
       requested_ = false;
       lock.unlock();
-      // PASSIVE never waits for the writer; what it cannot copy now goes with the next one.
-      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      {
+        // PASSIVE never waits for the writer; what it cannot copy now goes with the next one.
+        std::lock_guard turn(checkpointing_);
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      }
       lock.lock();
     }
   }
@@ -239,6 +269,9 @@ class Checkpointer {
   sqlite3* db_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  // Held by whichever connection is checkpointing, so the writer's checkpoint never meets the
+  // worker's and gives up busy.
+  std::mutex checkpointing_;
   bool requested_ = false;
   bool stopping_ = false;
   std::thread thread_;  // last: starts once everything above is set up
@@ -248,6 +281,30 @@ class Checkpointer {
 // as the platform's store allows, and the store outlives scenes. Whoever opens it owns it.
 PrefsStore* current = nullptr;
 
+Kind KindOf(const Value& value) { return static_cast<Kind>(value.index() + 1); }
+
+void BindValue(sqlite3_stmt* stmt, const Value& value) {
+  if (const auto* i = std::get_if<int32_t>(&value)) {
+    sqlite3_bind_int(stmt, 3, *i);
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    if (std::isnan(*f)) {
+      sqlite3_bind_null(stmt, 3);
+    } else {
+      sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+    }
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+}
+
+// A store another process holds (a backup, a sync tool) is waited for this long at start.
+constexpr int kOpenBusyMs = 2000;
+// After that, a write waits only briefly: it is kept in memory and tried again anyway.
+constexpr int kWriteBusyMs = 100;
+// How often unsaved values are tried again when no write comes to try them.
+constexpr auto kRetryEvery = std::chrono::seconds(2);
+
 }  // namespace
 
 struct PrefsStore::State {
@@ -256,7 +313,14 @@ struct PrefsStore::State {
   sqlite3_stmt* write = nullptr;
   std::unique_ptr<Checkpointer> checkpointer;
   ValueMap values;
-  bool writeFailing = false;
+  // Values whose last write has not reached the file yet; written again until they do.
+  ValueMap unsaved;
+  // Why they could not be written, while there are any.
+  std::optional<std::string> problem;
+  std::chrono::steady_clock::time_point lastAttempt;
+  // Rows still readable in a store that failed its integrity check.
+  ValueMap salvaged;
+  std::vector<std::string> misfits;
 
   ~State() { Close(); }
 
@@ -272,10 +336,13 @@ struct PrefsStore::State {
 
   OpenError TryOpen() {
     values.clear();
+    salvaged.clear();
+    misfits.clear();
     std::error_code ec;
-    if (Exists(file) && !fs::is_regular_file(file, ec)) return {Failure::BadFile, "not a regular file"};
+    if (StoreFile::Exists(file) && !fs::is_regular_file(file, ec)) return {Failure::BadFile, "not a regular file"};
     // SQLite deletes the journal of an empty file on sight; no journal can belong to one anyway.
-    if (Exists(file) && fs::file_size(file, ec) == 0 && fs::file_size(WithSuffix(file, "-wal"), ec) > 0 && !ec) {
+    if (StoreFile::Exists(file) && fs::file_size(file, ec) == 0 &&
+        fs::file_size(StoreFile::WithSuffix(file, "-wal"), ec) > 0 && !ec) {
       return {Failure::BadFile, "empty file beside a non-empty journal"};
     }
 
@@ -286,13 +353,17 @@ struct PrefsStore::State {
       Close();
       return error;
     }
+    sqlite3_busy_timeout(db, kOpenBusyMs);
     // Judge the file before writing anything to it, so a bad one is kept aside as it was found.
     // Until then closing must not checkpoint: that deletes the journal companions, good or bad.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // The integrity check is the first read: garbage shows up there as NOTADB.
     OpenError error = CheckIntegrity(db);
+    if (error.failure == Failure::BadFile) Load(salvaged);
     if (error.failure == Failure::None) error = Exec(db, kSchema);
-    if (error.failure == Failure::None) error = Load();
+    if (error.failure == Failure::None) error = Load(values);
+    // A file the system lets us only read opens all the same; writing to it would fail for ever.
+    if (error.failure == Failure::None && sqlite3_db_readonly(db, "main") == 1) error = ErrorOf(db, SQLITE_READONLY);
     // WAL with synchronous=NORMAL: a commit is written to the WAL before the call returns, so a
     // killed process loses nothing, and only checkpoints fsync. FULL would fsync every write,
     // milliseconds on phone flash, and writes happen mid-frame (one per kill). The price is that
@@ -306,12 +377,12 @@ struct PrefsStore::State {
     if (error.failure != Failure::None) {
       Close();
       values.clear();
+      misfits.clear();
       return error;
     }
-    // Another instance holding the write lock briefly should delay a write, not lose it.
-    sqlite3_busy_timeout(db, 100);
+    sqlite3_busy_timeout(db, kWriteBusyMs);
     // A restarted WAL is cut back to this size instead of keeping its high-water mark on disk.
-    sqlite3_exec(db, "PRAGMA journal_size_limit=4194304", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_size_limit=262144", nullptr, nullptr, nullptr);
     checkpointer = Checkpointer::Start(file);
     if (checkpointer) {
       sqlite3_wal_hook(db, &Checkpointer::OnCommit, checkpointer.get());
@@ -321,79 +392,158 @@ struct PrefsStore::State {
     return error;
   }
 
-  OpenError Load() {
+  // Every row up to the first that cannot be read; the rest of a damaged file is lost anyway.
+  OpenError Load(ValueMap& into) {
     sqlite3_stmt* stmt = nullptr;
     int code = sqlite3_prepare_v2(db, kReadAll, -1, &stmt, nullptr);
     if (code != SQLITE_OK) return ErrorOf(db, code);
     while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
-      // Rows this build cannot read (edited by hand, or from a newer kind) are skipped, not fatal.
-      Value value;
-      if (!DecodeRow(stmt, value)) continue;
       const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      values.insert_or_assign(
-          std::string(key != nullptr ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))),
-          std::move(value));
+      std::string name(key != nullptr ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+      Value value;
+      const RowFit fit = DecodeRow(stmt, value);
+      if (fit != RowFit::Fits) misfits.push_back(Misfit(name, stmt, fit));
+      if (fit != RowFit::Dropped) into.insert_or_assign(std::move(name), std::move(value));
     }
     OpenError error = code == SQLITE_DONE ? OpenError{} : ErrorOf(db, code);
     sqlite3_finalize(stmt);
     return error;
   }
 
-  // Moves the file and its journal companions aside; returns the new name, or the reason it failed.
-  std::variant<fs::path, std::string> MoveAside() {
-    const fs::path aside = AsideName(file);
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) return ec.message();
-    for (const char* companion : {"-wal", "-shm"}) {
-      const fs::path from = WithSuffix(file, companion);
-      // A journal left at the old name would be replayed into the fresh store.
-      if (Exists(from)) fs::rename(from, WithSuffix(aside, companion), ec);
+  std::string Salvage(ValueMap rows) {
+    if (rows.empty()) return "";
+    for (auto& [key, value] : rows) {
+      values.insert_or_assign(key, value);
+      unsaved.insert_or_assign(key, std::move(value));
     }
-    return aside;
+    return " with the " + std::to_string(rows.size()) + " values that could still be read";
   }
 
   void Open() {
     OpenError error = TryOpen();
-    if (error.failure == Failure::None) return;
     if (error.failure == Failure::BadFile) {
-      auto moved = MoveAside();
+      ValueMap readable = std::move(salvaged);
+      const std::string why = error.reason;
+      auto moved = StoreFile::MoveAside(file);
       if (const auto* reason = std::get_if<std::string>(&moved)) {
-        Log::Error("prefs: store \"" + file.string() + "\" is unusable (" + error.reason +
-                   ") and could not be moved aside (" + *reason + "); keeping settings in memory for this run");
+        Log::Error("prefs: store \"" + file.string() + "\" is unusable (" + why + ") and could not be moved aside (" +
+                   *reason + "); keeping settings in memory for this run");
         return;
       }
-      Log::Error("prefs: store \"" + file.string() + "\" is unusable (" + error.reason + "); moved it to \"" +
-                 std::get<fs::path>(moved).string() + "\" and started a fresh store");
       error = TryOpen();
-      if (error.failure == Failure::None) return;
+      const std::string kept = error.failure == Failure::None ? Salvage(std::move(readable)) : "";
+      Log::Error("prefs: store \"" + file.string() + "\" is unusable (" + why + "); moved it to \"" +
+                 std::get<fs::path>(moved).string() + "\" and started a fresh store" + kept);
+      if (!unsaved.empty()) SaveUnsaved();
     }
-    Log::Error("prefs: cannot open store \"" + file.string() + "\" (" + error.reason +
-               "); keeping settings in memory for this run");
+    if (error.failure == Failure::Environment) ReadWhatCanBeRead();
+    ReportMisfits();
+    if (error.failure != Failure::None) NoteProblem(error.reason);
   }
 
-  template <typename Bind>
-  void Put(std::string_view key, Value value, Kind kind, Bind bindValue) {
-    if (write != nullptr) {
-      sqlite3_bind_text(write, 1, NonNull(key), static_cast<int>(key.size()), SQLITE_STATIC);
-      sqlite3_bind_int(write, 2, static_cast<int>(kind));
-      bindValue(write);
-      const int code = sqlite3_step(write);
-      // Autocommit: the step above is its own committed transaction.
-      if (code != SQLITE_DONE && !writeFailing) {
-        Log::Error("prefs: cannot write \"" + std::string(key) + "\" to \"" + file.string() + "\": " +
-                   sqlite3_errmsg(db));
+  // A store that cannot be written (a read-only disk, one another program holds) still tells
+  // the run what it holds, so the high score shown and kept is the real one.
+  void ReadWhatCanBeRead() {
+    // immutable: no journal or index files are made or read beside it, which a read-only
+    // folder would refuse; what only a journal holds is missed until the store opens for real.
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+      if (std::isalnum(c) || std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
+        uri += static_cast<char>(c);
+      } else {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        uri += {'%', kHex[c >> 4], kHex[c & 0xF]};
       }
-      writeFailing = code != SQLITE_DONE;
-      sqlite3_reset(write);
-      sqlite3_clear_bindings(write);
     }
-    auto it = values.find(key);
-    if (it != values.end()) {
-      it->second = std::move(value);
-    } else {
-      values.emplace(std::string(key), std::move(value));
+    uri += "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK)
+      Load(values);
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  void ReportMisfits() {
+    if (misfits.empty()) return;
+    std::string line = "prefs: \"" + file.string() + "\" holds values of another type than their key's:";
+    for (const std::string& misfit : misfits) line += " " + misfit;
+    Log::Warning(line);
+    misfits.clear();
+  }
+
+  // Once per spell of failures, so a full disk gives one line, not one a write.
+  void NoteProblem(const std::string& reason) {
+    if (!problem) {
+      Log::Error("prefs: cannot save to \"" + file.string() + "\" (" + reason +
+                 "); keeping progress in memory and saving it as soon as it can");
     }
+    problem = reason;
+  }
+
+  // A store that could not be opened at all (no directory, no space) is opened again; what the
+  // file holds is read, and what was written meanwhile goes over it.
+  bool Reopen() {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    ValueMap kept = std::move(values);
+    OpenError error = TryOpen();
+    if (error.failure != Failure::None) {
+      values = std::move(kept);
+      problem = error.reason;
+      return false;
+    }
+    ReportMisfits();
+    for (const auto& [key, value] : unsaved) values.insert_or_assign(key, value);
+    return true;
+  }
+
+  int WriteOne(const std::string& key, const Value& value) {
+    sqlite3_bind_text(write, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(write, 2, static_cast<int>(KindOf(value)));
+    BindValue(write, value);
+    const int code = sqlite3_step(write);
+    sqlite3_reset(write);
+    sqlite3_clear_bindings(write);
+    return code;
+  }
+
+  // One write is its own committed transaction; several go in one, all or none.
+  bool WriteUnsaved() {
+    const bool batch = unsaved.size() > 1;
+    if (batch && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool written = true;
+    for (const auto& [key, value] : unsaved) {
+      if (WriteOne(key, value) != SQLITE_DONE) {
+        written = false;
+        break;
+      }
+    }
+    if (batch) written = sqlite3_exec(db, written ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && written;
+    if (batch && !written && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return written;
+  }
+
+  bool SaveUnsaved() {
+    lastAttempt = std::chrono::steady_clock::now();
+    if (unsaved.empty()) return true;
+    if (db == nullptr && !Reopen()) {
+      NoteProblem(*problem);
+      return false;
+    }
+    if (!WriteUnsaved()) {
+      NoteProblem(Reason(db, sqlite3_errcode(db)));
+      return false;
+    }
+    unsaved.clear();
+    if (problem) Log::Info("prefs: saving to \"" + file.string() + "\" again; nothing was lost");
+    problem.reset();
+    return true;
+  }
+
+  void Put(std::string_view key, Value value) {
+    values.insert_or_assign(std::string(key), value);
+    unsaved.insert_or_assign(std::string(key), std::move(value));
+    SaveUnsaved();
   }
 
   template <typename T>
@@ -419,26 +569,18 @@ int32_t PrefsStore::GetInt(std::string_view key) const { return state_->Get<int3
 float PrefsStore::GetFloat(std::string_view key) const { return state_->Get<float>(key); }
 std::string PrefsStore::GetString(std::string_view key) const { return state_->Get<std::string>(key); }
 
-void PrefsStore::SetInt(std::string_view key, int32_t value) {
-  state_->Put(key, value, Kind::Int, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+void PrefsStore::SetInt(std::string_view key, int32_t value) { state_->Put(key, value); }
+void PrefsStore::SetFloat(std::string_view key, float value) { state_->Put(key, value); }
+void PrefsStore::SetString(std::string_view key, std::string_view value) { state_->Put(key, std::string(value)); }
+
+bool PrefsStore::SaveUnsaved() { return state_->SaveUnsaved(); }
+
+void PrefsStore::SaveUnsavedWhenDue() {
+  if (!state_->unsaved.empty() && std::chrono::steady_clock::now() - state_->lastAttempt >= kRetryEvery)
+    state_->SaveUnsaved();
 }
 
-void PrefsStore::SetFloat(std::string_view key, float value) {
-  state_->Put(key, value, Kind::Float, [value](sqlite3_stmt* s) {
-    if (std::isnan(value)) {
-      sqlite3_bind_null(s, 3);
-    } else {
-      sqlite3_bind_double(s, 3, static_cast<double>(value));
-    }
-  });
-}
-
-void PrefsStore::SetString(std::string_view key, std::string_view value) {
-  // The bound text must outlive the step; the caller's view does, the step runs inside Put.
-  state_->Put(key, std::string(value), Kind::String, [value](sqlite3_stmt* s) {
-    sqlite3_bind_text(s, 3, NonNull(value), static_cast<int>(value.size()), SQLITE_STATIC);
-  });
-}
+const std::optional<std::string>& PrefsStore::SavingProblem() const { return state_->problem; }
 
 bool PrefsStore::HasKey(std::string_view key) const { return state_->values.contains(key); }
 
@@ -467,8 +609,17 @@ int32_t Prefs::CountUp(std::string_view key) {
   SetInt(key, next);
   return next;
 }
+
 void Prefs::SetString(std::string_view key, std::string_view value) {
   if (current != nullptr) current->SetString(key, value);
+}
+
+void Prefs::SaveUnsavedWhenDue() {
+  if (current != nullptr) current->SaveUnsavedWhenDue();
+}
+
+std::optional<std::string> Prefs::SavingProblem() {
+  return current != nullptr ? current->SavingProblem() : std::nullopt;
 }
 
 }  // namespace platform

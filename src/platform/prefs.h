@@ -4,12 +4,16 @@
 // absent key reads 0, 0.0f or "". A value written under another type reads as that default.
 // Every write is committed before the call returns (write-through), so a process killed at any
 // moment keeps every value whose write had returned. Reads come from memory.
+// A write that fails (a full disk, a read-only or missing directory, a store another process
+// holds) is kept in memory and written again with the next write or when due, until it lands;
+// the failure is logged once, and SavingProblem says why while it lasts.
 // Relies on: SQLite 3, the log sink.
 // Limits: main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,8 +27,10 @@ using PrefValue = std::variant<int32_t, float, std::string>;
 
 class PrefsStore {
  public:
-  // Opens or creates the store file. A file that cannot be opened or fails the integrity check is
-  // reported in one log line, moved aside (kept, never deleted) and replaced by a fresh store.
+  // Opens or creates the store file. A file that fails the integrity check is reported in one
+  // log line, moved aside (kept, never deleted) and replaced by a fresh store holding every row
+  // that could still be read. Rows of another type than their kind are logged; those that
+  // convert exactly are kept. A file that cannot be opened now is opened when it can.
   explicit PrefsStore(const std::filesystem::path& file);
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
@@ -37,6 +43,12 @@ class PrefsStore {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
+  // Tries the unsaved values now; true when none is left.
+  bool SaveUnsaved();
+  // The same, at most every two seconds; the engine calls it every frame.
+  void SaveUnsavedWhenDue();
+  // Why values could not be saved, while some are waiting; nothing when all are on disk.
+  const std::optional<std::string>& SavingProblem() const;
   // Every stored key with its value, in key order (state dumps of the scripted runner).
   std::map<std::string, PrefValue> Entries() const;
 
@@ -61,6 +73,8 @@ class Prefs {
   static void SetString(std::string_view key, std::string_view value);
   // One more on a stored count, which stays at the largest int rather than wrap; the new count.
   static int32_t CountUp(std::string_view key);
+  static void SaveUnsavedWhenDue();
+  static std::optional<std::string> SavingProblem();
 };
 
 }  // namespace platform

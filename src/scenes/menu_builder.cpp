@@ -7,6 +7,7 @@
 #include "scenes/procedural_art.h"
 #include "scenes/ui_kit.h"
 #include "ui/main_panel.h"
+#include "ui/saving_notice.h"
 
 namespace {
 
@@ -64,5 +65,7 @@ MainPanel& BuildMainMenu(platform::Scene& scene) {
     if (GameController* controller = ScriptManger::Find(&ScriptManger::gameController)) controller->LetsGo_GameStartClick();
   });
   menu.lestStartGameBtn = &play;
+  auto& notice = root.AddComponent<SavingNotice>();
+  notice.label = &ui_kit::Label(root, "", {{0.5f, 0}, {0, 232}, {520, 26}}, 17, palette::kSun);
   return menu;
 }

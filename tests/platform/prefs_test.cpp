@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/data_dir.h"
@@ -236,24 +238,40 @@ TEST_F(PrefsTest, KeysAreExactAndCaseSensitive) {
 }
 
 // Rows another tool wrote that do not fit their declared kind are skipped; the rest still load.
-TEST_F(PrefsTest, UnreadableRowsAreSkippedNotFatal) {
+// Rows written by another tool or a hand edit: a value of another type than its key's kind is
+// kept only when it converts exactly, and every such row is named in one warning line.
+TEST_F(PrefsTest, RowsOfAnotherTypeAreLoggedAndKeptOnlyWhenTheyConvertExactly) {
   { PrefsStore store(file_); store.SetInt("good", 5); }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db,
                          "INSERT INTO prefs VALUES('text as int', 1, 'abc');"
                          "INSERT INTO prefs VALUES('too big', 1, 5000000000);"
-                         "INSERT INTO prefs VALUES('unknown kind', 99, 1);",
+                         "INSERT INTO prefs VALUES('unknown kind', 99, 1);"
+                         "INSERT INTO prefs VALUES('whole real as int', 1, 3.0);"
+                         "INSERT INTO prefs VALUES('fraction as int', 1, 3.5);"
+                         "INSERT INTO prefs VALUES('int as float', 2, 7);"
+                         "INSERT INTO prefs VALUES('int too fine for a float', 2, 16777217);"
+                         "INSERT INTO prefs VALUES('number as text', 3, 12);",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
 
   PrefsStore store(file_);
   EXPECT_EQ(store.GetInt("good"), 5);
-  EXPECT_FALSE(store.HasKey("text as int"));
-  EXPECT_FALSE(store.HasKey("too big"));
-  EXPECT_FALSE(store.HasKey("unknown kind"));
+  EXPECT_EQ(store.GetInt("whole real as int"), 3);
+  EXPECT_EQ(store.GetFloat("int as float"), 7.0f);
+  for (const char* dropped :
+       {"text as int", "too big", "unknown kind", "fraction as int", "int too fine for a float", "number as text"})
+    EXPECT_FALSE(store.HasKey(dropped)) << dropped;
   EXPECT_TRUE(ErrorLines().empty());
+  const auto lines = Log::Lines();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(Log::Texts());
+  EXPECT_EQ(lines[0].level, LogLevel::Warning);
+  for (const char* named : {"\"text as int\" (a text stored as an integer, dropped)",
+                            "\"whole real as int\" (a real stored as an integer, kept: it converts exactly)",
+                            "\"unknown kind\" (an integer stored as an unknown kind, dropped)", "\"number as text\""})
+    EXPECT_NE(lines[0].text.find(named), std::string::npos) << named << " in " << lines[0].text;
 }
 
 TEST_F(PrefsTest, EmptyFileIsAFreshStoreNotACorruptOne) {
@@ -403,6 +421,23 @@ TEST_F(PrefsTest, UncreatableStoreRunsInMemoryWithOneError) {
   EXPECT_EQ(PrefsStore(file).GetInt("i"), 0);
 }
 
+// The directory could not be made at start; once it can, what the run wrote is saved.
+TEST_F(PrefsTest, AStoreThatCouldNotBeMadeAtStartIsMadeAsSoonAsItCanBe) {
+  WriteBytes(dir_ / "blocker", "in the way for a while");
+  const fs::path file = dir_ / "blocker" / "prefs.db";
+  {
+    PrefsStore store(file);
+    store.SetInt("HighScore", 40);
+    ASSERT_TRUE(store.SavingProblem().has_value());
+    EXPECT_FALSE(store.SaveUnsaved());
+    fs::remove(dir_ / "blocker");
+    EXPECT_TRUE(store.SaveUnsaved());
+    EXPECT_FALSE(store.SavingProblem().has_value());
+  }
+  EXPECT_EQ(PrefsStore(file).GetInt("HighScore"), 40);
+  EXPECT_EQ(ErrorLines().size(), 1u) << testing::PrintToString(Log::Texts());
+}
+
 TEST_F(PrefsTest, FacadeWithoutAStoreReadsDefaultsDropsWritesAndLogsNothing) {
   Prefs::Use(nullptr);
   EXPECT_EQ(Prefs::Current(), nullptr);
@@ -472,14 +507,78 @@ TEST_F(PrefsTest, LongWriteBurstKeepsTheJournalBoundedAndLosesNothing) {
       if (i % 500 == 0 && fs::exists(wal)) largestWal = std::max(largestWal, fs::file_size(wal));
     }
   }
-  // Unchecked, 20000 one-page commits would make a WAL of some 80 MB. The writer steps in at
-  // about 16 MB; how far past that a busy machine gets before the worker's checkpoint ends and
-  // the WAL restarts depends on timing, so the bound leaves room for it.
-  EXPECT_LT(largestWal, 32u << 20);
+  // Unchecked, 20000 one-page commits would make a WAL of some 80 MB. At about 1 MB the writer
+  // waits for the worker's checkpoint and truncates the WAL itself, however busy the machine.
+  EXPECT_LT(largestWal, 2u << 20);
   EXPECT_FALSE(fs::exists(wal)) << "a clean close leaves everything in the main file";
   PrefsStore reopened(file_);
   for (int k = 0; k < 50; ++k) EXPECT_EQ(reopened.GetInt(Key(k)), kWrites - 50 + k);
   EXPECT_TRUE(ErrorLines().empty());
+}
+
+// The store's own table still reads, but another part of the file is damaged: the integrity
+// check fails. The file is moved aside as before, and what could be read comes along.
+TEST_F(PrefsTest, AFailedIntegrityCheckKeepsEveryRowThatStillReads) {
+  {
+    PrefsStore store(file_);
+    for (int i = 0; i < 30; ++i) store.SetInt("Counter" + std::to_string(i), 1000 + i);
+    store.SetString("DateTime", "07/02/2020 16:58:09");
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=DELETE; CREATE TABLE notes(a TEXT); CREATE INDEX notes_a ON notes(a);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                         "INSERT INTO notes SELECT printf('note %04d', i) FROM n",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'notes_a'", -1, &stmt, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  const int indexRoot = sqlite3_column_int(stmt, 0);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  // Scribble over the index's root page: the index is broken, the prefs table is not.
+  std::string bytes = ReadBytes(file_);
+  const std::size_t page = 4096;
+  ASSERT_GE(bytes.size(), page * static_cast<std::size_t>(indexRoot));
+  for (std::size_t i = 0; i < page; ++i) bytes[page * static_cast<std::size_t>(indexRoot - 1) + i] = static_cast<char>(0x5A);
+  WriteBytes(file_, bytes);
+  Log::Clear();
+
+  {
+    PrefsStore store(file_);
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(store.GetInt("Counter" + std::to_string(i)), 1000 + i);
+    EXPECT_EQ(store.GetString("DateTime"), "07/02/2020 16:58:09");
+  }
+  const auto errors = ErrorLines();
+  ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(Log::Texts());
+  EXPECT_NE(errors[0].text.find("with the 31 values that could still be read"), std::string::npos) << errors[0].text;
+  ASSERT_EQ(Siblings(dir_.Path(), "prefs.db.corrupt-").size(), 1u);
+  EXPECT_EQ(ReadBytes(Siblings(dir_.Path(), "prefs.db.corrupt-")[0]), bytes) << "kept aside untouched";
+  Log::Clear();
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.GetInt("Counter29"), 1029) << "the salvaged rows are in the fresh file";
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
+// Another program holding the store's lock for a moment at start is waited for, not given up on.
+TEST_F(PrefsTest, AStoreLockedForAMomentAtStartIsWaitedFor) {
+  { PrefsStore(file_).SetInt("HighScore", 77); }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(holder, "COMMIT; PRAGMA locking_mode=NORMAL; SELECT 1 FROM prefs", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+  });
+  PrefsStore store(file_);
+  release.join();
+  EXPECT_EQ(store.GetInt("HighScore"), 77);
+  EXPECT_FALSE(store.SavingProblem().has_value());
+  EXPECT_TRUE(ErrorLines().empty()) << testing::PrintToString(Log::Texts());
 }
 
 // Sets or unsets environment variables for one scope and puts the old values back.

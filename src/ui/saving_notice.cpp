@@ -1,0 +1,15 @@
+#include "ui/saving_notice.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/game_object.h"
+#include "platform/prefs.h"
+
+void SavingNotice::OnFrame() {
+  if (!label) return;
+  const std::optional<std::string> problem = platform::Prefs::SavingProblem();
+  if (problem) label->text = "Progress cannot be saved: " + *problem;
+  platform::GameObject& shown = label->gameObject();
+  if (shown.activeSelf() != problem.has_value()) shown.SetActive(problem.has_value());
+}
