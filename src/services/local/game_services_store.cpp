@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <system_error>
+#include <tuple>
 #include <utility>
+#include <variant>
 
 #include "platform/log.h"
+#include "platform/store_file.h"
 
 namespace {
 
@@ -30,6 +35,17 @@ constexpr const char* kWriteProgress =
 constexpr const char* kReadScores = "SELECT leaderboard, best FROM leaderboard_scores";
 constexpr const char* kReadProgress = "SELECT achievement, progress FROM achievement_progress";
 
+// Another program holding the file for a moment at start is waited for this long.
+constexpr int kOpenBusyMs = 2000;
+constexpr int kWriteBusyMs = 100;
+
+bool IsDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+enum class Opened { Usable, Damaged, Unusable };
+
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
   return std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
@@ -45,17 +61,42 @@ struct GameServicesStore::State {
 
   ~State() { sqlite3_close_v2(db); }
 
-  // Empty when the file is usable, else why not.
-  std::string Open() {
+  // Whether the file can be used and, when not, why.
+  std::pair<Opened, std::string> Open() {
+    std::error_code ec;
+    if (platform::StoreFile::Exists(file) && !fs::is_regular_file(file, ec)) return {Opened::Damaged, "not a regular file"};
     constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.c_str(), &db, kFlags, nullptr) != SQLITE_OK) return Failed();
+    if (sqlite3_open_v2(file.c_str(), &db, kFlags, nullptr) != SQLITE_OK) return {Opened::Unusable, Failed()};
+    sqlite3_busy_timeout(db, kOpenBusyMs);
+    // A damaged file is judged before anything is written, and closing it must not fold its
+    // journal in: it is kept aside as it was found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (auto damage = Damage()) {
+      Failed();
+      return {Opened::Damaged, *damage};
+    }
     // WAL with synchronous=NORMAL: a commit survives a killed process, and the reports of a
     // game's end (up to twelve) cost no fsync each, mid-frame.
     if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK || !Load())
-      return Failed();
-    sqlite3_busy_timeout(db, 100);
-    return {};
+        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK || !Load()) {
+      const Opened outcome = IsDamage(sqlite3_errcode(db)) ? Opened::Damaged : Opened::Unusable;
+      return {outcome, Failed()};
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db, kWriteBusyMs);
+    return {Opened::Usable, {}};
+  }
+
+  // The first read: garbage shows up here as "not a database", damage as a line other than "ok".
+  std::optional<std::string> Damage() {
+    sqlite3_stmt* stmt = nullptr;
+    int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_step(stmt);
+    std::optional<std::string> damage;
+    if (code == SQLITE_ROW && ColumnText(stmt, 0) != "ok") damage = "integrity check failed: " + ColumnText(stmt, 0);
+    if (code != SQLITE_ROW && IsDamage(code)) damage = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return damage;
   }
 
   std::string Failed() {
@@ -101,8 +142,21 @@ struct GameServicesStore::State {
 GameServicesStore::GameServicesStore(const std::optional<fs::path>& file) : state_(std::make_unique<State>()) {
   if (!file) return;
   state_->file = *file;
-  const std::string problem = state_->Open();
-  if (!problem.empty())
+  auto [outcome, problem] = state_->Open();
+  if (outcome == Opened::Damaged) {
+    // Moved aside as the preferences are: replaced, a damaged record would cost every later run
+    // its scores.
+    auto moved = platform::StoreFile::MoveAside(*file);
+    if (const auto* aside = std::get_if<fs::path>(&moved)) {
+      Log::Error("game services: \"" + file->string() + "\" is unusable (" + problem + "); moved it to \"" +
+                 aside->string() + "\" and started a fresh record");
+      std::tie(outcome, problem) = state_->Open();
+      if (outcome == Opened::Usable) return;
+    } else {
+      problem += "; it could not be moved aside: " + std::get<std::string>(moved);
+    }
+  }
+  if (outcome != Opened::Usable)
     Log::Error("game services: cannot use \"" + file->string() + "\" (" + problem +
                "); keeping scores and achievements in memory for this run");
 }

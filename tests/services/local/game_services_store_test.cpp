@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -79,15 +81,58 @@ TEST_F(GameServicesStoreTest, AnAchievementUnlocksOnceAndStaysUnlocked) {
   EXPECT_FALSE(store->IsUnlocked("untouched"));
 }
 
-TEST_F(GameServicesStoreTest, AnUnusableFileIsReportedAndTheRunGoesOnInMemory) {
-  fs::create_directories(dir / "record.sqlite");  // a directory where the file should be
-  auto store = Open();
+std::vector<fs::path> KeptAside(const fs::path& dir) {
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with("record.sqlite.corrupt-")) kept.push_back(entry.path());
+  return kept;
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// A damaged record is kept aside and replaced, as the preferences are; left in place it would
+// cost every later run its scores.
+TEST_F(GameServicesStoreTest, ADamagedRecordIsReportedKeptAsideAndReplacedByAFreshOne) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"garbage", [](const fs::path& f) { WriteFile(f, std::string(5000, '\x5a')); }},
+      {"header then garbage", [](const fs::path& f) { WriteFile(f, std::string("SQLite format 3", 16) + std::string(4080, '\x01')); }},
+      {"a directory", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.make(dir / "record.sqlite");
+    platform::Log::Clear();
+    {
+      auto store = Open();
+      EXPECT_TRUE(store->SubmitScore("board", 10));
+    }
+    const auto lines = platform::Log::Lines();
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(platform::Log::Texts());
+    EXPECT_EQ(lines[0].level, platform::LogLevel::Error);
+    const auto kept = KeptAside(dir);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(lines[0].text.find(kept[0].string()), std::string::npos) << lines[0].text;
+    platform::Log::Clear();
+    EXPECT_EQ(Open()->BestScore("board"), 10) << "the fresh record is saved";
+    EXPECT_TRUE(platform::Log::Lines().empty()) << testing::PrintToString(platform::Log::Texts());
+  }
+}
+
+TEST_F(GameServicesStoreTest, ARecordThatCannotBeMadeIsReportedAndTheRunGoesOnInMemory) {
+  WriteFile(dir / "blocker", "a file where the folder should be");
+  GameServicesStore store(dir / "blocker" / "record.sqlite");
   ASSERT_EQ(platform::Log::Lines().size(), 1u);
   EXPECT_EQ(platform::Log::Lines()[0].level, platform::LogLevel::Error);
   EXPECT_NE(platform::Log::Lines()[0].text.find("record.sqlite"), std::string::npos);
-  EXPECT_TRUE(store->SubmitScore("board", 10));
-  EXPECT_EQ(store->BestScore("board"), 10);
-  EXPECT_TRUE(fs::is_directory(dir / "record.sqlite")) << "left as it was found";
+  EXPECT_TRUE(store.SubmitScore("board", 10));
+  EXPECT_EQ(store.BestScore("board"), 10);
+  EXPECT_TRUE(fs::is_regular_file(dir / "blocker")) << "left as it was found";
 
   GameServicesStore memoryOnly(std::nullopt);
   EXPECT_TRUE(memoryOnly.ReportProgress("ach", 100));
