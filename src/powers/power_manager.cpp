@@ -145,9 +145,11 @@ platform::Routine PowerManager::General_Timer(int32_t timing, platform::Handle<p
 }
 
 void PowerManager::ResetActive(const std::string& nameOfPower) {
-  // The viruses read the thunder flag as "frozen": a pickup's lifetime ending must not clear it
-  // while the run that pickup started still holds them.
+  // Two flags outlast their pickup while the run it started lasts. The viruses read the thunder
+  // flag as "frozen". And one toxic run at a time: a thrower's death stops the run held in
+  // Start_Stop_Toxic_Timer, which a second run would have taken over from the first thrower.
   if (nameOfPower == "Thund" && thunderRuns_ > 0) return;
+  if (nameOfPower == "Toxic" && runs_.contains(toxicRunKey_)) return;
   for (const PowerFlag& power : kPowerFlags)
     if (nameOfPower == power.name) this->*power.flag = false;
 }
