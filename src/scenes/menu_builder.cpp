@@ -61,7 +61,7 @@ MainPanel& BuildMainMenu(platform::Scene& scene) {
 
   BuildSwitches(menu, root);
   BuildSkinArrows(root);
-  auto& play = ui_kit::MakeButton(root, "PlayButton", "PLAY", {{0.5f, 0}, {0, 120}, {300, 96}}, palette::kMint, [] {
+  auto& play = ui_kit::MakeButton(root, "PlayButton", "PLAY", {{0.5f, 0}, {0, 150}, {300, 96}}, palette::kMint, [] {
     if (GameController* controller = ScriptManger::Find(&ScriptManger::gameController)) controller->LetsGo_GameStartClick();
   });
   menu.lestStartGameBtn = &play;

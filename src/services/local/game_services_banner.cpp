@@ -12,16 +12,16 @@ void GameServicesBanner::OnCreate() {
   canvas_ = &canvas;
 
   platform::GameObject& strip = root.CreateChild("Game Services Banner Strip");
-  strip.AddComponent<platform::UiRect>().Anchor({0.5f, 1}, {0, -24}, {480, 76});
+  strip.AddComponent<platform::UiRect>().Anchor({0.5f, 0}, {0, 104}, {400, 38});
   auto& background = strip.AddComponent<platform::Image>();
-  background.color = {0.10f, 0.12f, 0.20f, 0.92f};
-  background.cornerRadius = 38;
+  background.color = {0.10f, 0.12f, 0.20f, 0.88f};
+  background.cornerRadius = 19;
   background.raycastTarget = false;
 
   platform::GameObject& text = strip.CreateChild("Game Services Banner Text");
   text.AddComponent<platform::UiRect>().Stretch();
   auto& label = text.AddComponent<platform::TextLabel>();
-  label.fontSize = 26;
+  label.fontSize = 19;
   label.bold = true;
   label_ = &label;
 }

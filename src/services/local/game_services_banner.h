@@ -8,13 +8,15 @@
 #include "platform/routine.h"
 #include "platform/ui.h"
 
-// The local game services' notices: a strip at the top of the screen that shows one message at
+// The local game services' notices: a small toast low on the screen that shows one message at
 // a time ("Signing in…", "Achievement unlocked"), each for its own real seconds, in the order
-// they came. It never takes the pointer, so the game goes on under it. A message can carry what
-// to do once it has been shown: the sign-in answers then. Lives on a persistent object.
+// they came. It sits in the one band that every screen leaves free (under the menu's PLAY, over
+// the health bar, below the cards), never takes the pointer, so the game goes on under it. A
+// message can carry what to do once it has been shown: the sign-in answers then. Lives on a
+// persistent object.
 class GameServicesBanner : public platform::Behaviour {
  public:
-  static constexpr float kMessageSeconds = 2.5f;
+  static constexpr float kMessageSeconds = 1.6f;
   // Above the game's panels, below the services' own pages, whose title and close button it
   // would cover.
   static constexpr int kSortingOrder = 890;

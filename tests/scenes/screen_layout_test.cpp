@@ -1,0 +1,102 @@
+// What lies on top of what, on the screens a player meets: the game-services notice must leave
+// every control and every text of the screen under it readable, on a phone's shape and a
+// tablet's.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fixtures/main_scene_fixture.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "services/local/game_services_banner.h"
+#include "ui/ads_panel.h"
+#include "ui/game_over_panel.h"
+#include "ui/game_win_panel.h"
+#include "ui/level_fill_bar_panel.h"
+#include "ui/main_panel.h"
+#include "ui/pause_panel.h"
+#include "ui/rate_us_panel.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Rect;
+using platform::Vector2;
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+class ScreenLayoutTest : public fixtures::MainSceneTest {
+ protected:
+  struct Piece {
+    std::string name;
+    Rect rect;
+  };
+
+  // Every visible button and every visible, non-empty text, outside the notices themselves.
+  std::vector<Piece> ControlsAndTexts(Vector2 screen) {
+    std::vector<Piece> pieces;
+    for (const auto& object : engine.world().objects()) {
+      if (!object->IsAlive() || object->IsTemplate() || !platform::UiSystem::IsVisible(*object)) continue;
+      if (InNotice(*object)) continue;
+      auto* label = object->GetComponent<platform::TextLabel>();
+      const bool text = label != nullptr && !label->text.empty();
+      if (!text && object->GetComponent<platform::Button>() == nullptr) continue;
+      if (auto rect = platform::UiSystem::ScreenRect(*object, screen)) pieces.push_back({object->name, *rect});
+    }
+    return pieces;
+  }
+
+  static bool InNotice(const GameObject& object) {
+    for (const platform::Transform* at = &object.transform(); at != nullptr; at = at->parent())
+      if (at->gameObject().GetComponent<GameServicesBanner>() != nullptr) return true;
+    return false;
+  }
+
+  GameServicesBanner& Banner() {
+    GameObject& object = engine.scenes().PersistentScene().CreateObject("Game Services Banner");
+    auto& banner = object.AddComponent<GameServicesBanner>();
+    banner.Show("Achievement unlocked: Virus Hunter", 60);
+    Frames(1);
+    return banner;
+  }
+};
+
+TEST_F(ScreenLayoutTest, TheServicesNoticeCoversNoControlAndNoTextOnAnyScreen) {
+  Boot();
+  GameServicesBanner& banner = Banner();
+  ASSERT_EQ(banner.Showing(), "Achievement unlocked: Virus Hunter");
+  ScriptManger& r = registry();
+  struct Screen {
+    const char* name;
+    std::function<void()> show;
+  };
+  const Screen screens[] = {
+      {"main menu", [] {}},
+      {"heads-up display", [&] { r.mainPanel->OffCanvas(), r.levelFillBarPanel->OnCanvas(); }},
+      {"pause", [&] { r.pausePanel->OnCanvas(); }},
+      {"revive offer", [&] { r.pausePanel->OffCanvas(), r.adsPanel->OnCanvas(); }},
+      {"game over", [&] { r.adsPanel->OffCanvas(), r.gameOverPanel->OnCanvas(); }},
+      {"level passed", [&] { r.gameOverPanel->OffCanvas(), r.gameWinPanel->OnCanvas(); }},
+      {"rate us", [&] { r.rateUsPanel->OnCanvas(); }},
+  };
+  GameObject& strip = banner.gameObject().transform().GetChild(0)->gameObject();
+  ASSERT_EQ(strip.name, "Game Services Banner Strip");
+  for (const Screen& screen : screens) {
+    screen.show();
+    Frames(1);
+    for (Vector2 size : {Vector2{540, 960}, Vector2{1080, 2340}, Vector2{768, 1024}}) {
+      std::optional<Rect> notice = platform::UiSystem::ScreenRect(strip, size);
+      ASSERT_TRUE(notice);
+      for (const Piece& piece : ControlsAndTexts(size))
+        EXPECT_FALSE(Overlap(*notice, piece.rect))
+            << "the notice covers " << piece.name << " on the " << screen.name << " at " << size.x << " x " << size.y;
+    }
+  }
+}
+
+}  // namespace
