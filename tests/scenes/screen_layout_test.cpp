@@ -100,3 +100,27 @@ TEST_F(ScreenLayoutTest, TheServicesNoticeCoversNoControlAndNoTextOnAnyScreen) {
 }
 
 }  // namespace
+
+// The boot wait, at the start and between games, shows the title on an opaque background.
+TEST_F(ScreenLayoutTest, TheBootWaitShowsTheTitleOverTheWholeScreen) {
+  Boot();
+  PressButton("PlayButton");
+  Frames(30);
+  PressButton("PauseButton");
+  PressButton("HomeButton");
+  Frames(2);
+  ASSERT_TRUE(engine.scenes().IsLoaded(kBootSceneName)) << "HOME goes through the boot scene";
+  bool title = false;
+  bool covered = false;
+  for (const auto& object : engine.world().objects()) {
+    if (!object->IsAlive() || !platform::UiSystem::IsVisible(*object)) continue;
+    auto rect = platform::UiSystem::ScreenRect(*object, kScreen);
+    if (!rect) continue;
+    if (auto* label = object->GetComponent<platform::TextLabel>(); label != nullptr && label->text == "PILLSTORM")
+      title = true;
+    auto* image = object->GetComponent<platform::Image>();
+    if (image != nullptr && image->color.a == 1 && rect->Contains({0, 0}) && rect->Contains(kScreen)) covered = true;
+  }
+  EXPECT_TRUE(title);
+  EXPECT_TRUE(covered) << "an opaque background fills the screen";
+}
