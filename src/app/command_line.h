@@ -18,8 +18,8 @@ struct Options {
   double frameDt = 1.0 / 60.0;    // headless frame time
   std::optional<std::string> dataDir;
   int fps = 60;
-  int width = 540;
-  int height = 960;
+  std::optional<int> width;  // else the window fits the screen (or comes back where it was)
+  std::optional<int> height;
   bool fullscreen = false;
   platform::RenderQuality quality = platform::RenderQuality::Automatic;
   std::optional<std::string> screenshot;

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,12 +30,17 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/window_placement.h"
 #include "scenes/audio_synth.h"
+#include "scenes/procedural_art.h"
 #include "scenes/scene_list.h"
 
 namespace {
 
 using Script = std::optional<std::vector<script::Command>>;
+
+constexpr int kWindowIconSize = 64;
+constexpr const char* kWindowFile = "window.txt";
 
 // Headless both clocks are virtual: each frame is `frameDt` of real time, so runs repeat.
 int RunHeadless(platform::Engine& engine, const Options& options) {
@@ -91,13 +98,36 @@ int RunScript(platform::Engine& engine, const Options& options, const std::vecto
   return 1;
 }
 
+// The window's last size, place and fullscreen state, kept in the data directory.
+class WindowMemory {
+ public:
+  explicit WindowMemory(std::filesystem::path file) : file_(std::move(file)) {}
+
+  // Nothing for a missing file or one the game did not write.
+  std::optional<platform::WindowPlace> Recall() const {
+    std::ifstream in(file_);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return platform::WindowPlacement::Parse(text.str());
+  }
+  void Keep(const platform::WindowPlace& place) const {
+    std::ofstream(file_) << platform::WindowPlacement::Format(place);
+  }
+
+ private:
+  std::filesystem::path file_;
+};
+
 int RunInWindow(const Options& options, const LevelTable& levels, const TuningValues& tuning, const Script& script,
-                ScriptedRewardedVideo* ads) {
+                ScriptedRewardedVideo* ads, const WindowMemory& memory) {
   platform::WindowOptions window;
   window.width = options.width;
   window.height = options.height;
   window.fullscreen = options.fullscreen;
   window.quality = options.quality;
+  window.icon = art::AppIcon(kWindowIconSize);
+  // A script plays on the window it asks for, the same on every machine.
+  if (!script) window.remembered = memory.Recall();
   auto created = platform::SdlBackend::Create(window);
   if (auto* error = std::get_if<std::string>(&created)) {
     std::fprintf(stderr, "pillstorm: %s\n", error->c_str());
@@ -127,7 +157,9 @@ int RunInWindow(const Options& options, const LevelTable& levels, const TuningVa
     loop.screenshotPath = *options.screenshot;
     loop.screenshotFrame = static_cast<uint64_t>(*options.frames);
   }
-  return platform::RunWindowed(engine, sdl, loop);
+  const int status = platform::RunWindowed(engine, sdl, loop);
+  memory.Keep(sdl.Placement());
+  return status;
 }
 
 // The whole script is read and checked before anything starts; nullopt without --script.
@@ -186,7 +218,7 @@ int RunGame(const Options& options) {
     StartGame(engine, *levels, *tuning);
     status = script ? RunScript(engine, options, *script, ads.provider(), nullptr) : RunHeadless(engine, options);
   } else {
-    status = RunInWindow(options, *levels, *tuning, script, ads.provider());
+    status = RunInWindow(options, *levels, *tuning, script, ads.provider(), WindowMemory(dataDir / kWindowFile));
   }
   platform::Prefs::Use(nullptr);
   return status;

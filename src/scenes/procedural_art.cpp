@@ -196,6 +196,18 @@ std::shared_ptr<platform::Texture> SoftSpot() {
   return std::make_shared<platform::Texture>(kSize, kSize, std::move(rgba), "Soft Spot");
 }
 
+std::shared_ptr<platform::Texture> AppIcon(int size) {
+  Sketch icon(size);
+  icon.Box({0.04f, 0.04f}, {0.96f, 0.96f}, {0.07f, 0.09f, 0.16f, 1}, 0.2f);
+  // Lying from bottom-left to top-right; the white half drawn last so the seam reads as a cap.
+  const Vector2 low{0.28f, 0.72f};
+  const Vector2 high{0.72f, 0.28f};
+  icon.Line(low, high, 0.3f, {1.0f, 0.42f, 0.42f, 1});
+  icon.Line((low + high) * 0.5f, high, 0.3f, kWhite);
+  icon.Circle({0.78f, 0.78f}, 0.08f, {0.27f, 0.86f, 0.66f, 1});
+  return icon.Finish("App Icon");
+}
+
 std::shared_ptr<platform::Texture> FloorTiles(Color tile, Color grout, int tilesAcross) {
   constexpr int kSize = 256;
   const int tileSize = kSize / tilesAcross;

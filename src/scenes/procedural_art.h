@@ -18,6 +18,8 @@ std::shared_ptr<platform::Texture> PauseIcon();
 std::shared_ptr<platform::Texture> ArrowIcon(bool pointsRight);
 // A soft round spot, bright in the middle: glows and halos.
 std::shared_ptr<platform::Texture> SoftSpot();
+// The game's icon: a two-coloured pill across a rounded night-blue square (window, desktop entry).
+std::shared_ptr<platform::Texture> AppIcon(int size);
 // Floor tiles with a thin grout line, tinted by the material colour.
 std::shared_ptr<platform::Texture> FloorTiles(platform::Color tile, platform::Color grout, int tilesAcross);
 

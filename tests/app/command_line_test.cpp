@@ -86,6 +86,22 @@ TEST(CommandLineTest, HelpAndVersionAnswerAndStop) {
   EXPECT_EQ(version.out.rfind("pillstorm ", 0), 0u);
 }
 
+// A window nobody can see is no game: without a display the program says so and stops, unless the
+// screenless driver is asked for by name.
+TEST(CommandLineTest, WithoutADisplayAWindowedRunSaysSoInOneLineAndStops) {
+  const std::string dir = FreshDataDir("nodisplay");
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ";
+  ProgramRun run = RunProgram("--frames 5 --data-dir " + dir, noDisplay);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("pillstorm: no display to open the window on", 0), 0u) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  // Mesa keeps what its context took until exit; that is not ours to report here.
+  ProgramRun offscreen =
+      RunProgram("--frames 5 --data-dir " + dir, noDisplay + "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 ");
+  EXPECT_EQ(offscreen.status, 0) << offscreen.err;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(CommandLineTest, AnUnusableDataDirectoryIsNamedOnceAndTheGamePlaysOn) {
   std::string file = FreshDataDir("blocker");
   std::FILE* blocker = std::fopen(file.c_str(), "w");

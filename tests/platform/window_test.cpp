@@ -91,7 +91,7 @@ TEST_F(SdlBackendTest, TheWindowIsPortraitByDefaultAndTakesOtherSizes) {
     platform::Vector2 drawable;
   };
   for (const Case& c : {Case{{}, {540, 960}}, Case{{.width = 320, .height = 200}, {320, 200}}}) {
-    SCOPED_TRACE(c.options.width);
+    SCOPED_TRACE(c.options.width.value_or(0));
     OPEN_OR_SKIP(backend, c.options);
     EXPECT_EQ(backend->DrawableSize(), c.drawable);
   }

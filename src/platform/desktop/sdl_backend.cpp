@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/camera.h"
@@ -38,14 +41,14 @@ struct OpenedWindow {
 };
 
 // The first of the sample counts the driver grants; nullopt with the reason in `failure`.
-std::optional<OpenedWindow> OpenWindow(const WindowOptions& options, std::initializer_list<int> sampleCounts,
-                                       std::string& failure) {
+std::optional<OpenedWindow> OpenWindow(const WindowOptions& options, const WindowPlace& place,
+                                       std::initializer_list<int> sampleCounts, std::string& failure) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   for (int multisamples : sampleCounts) {
     RequestContext(multisamples);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
     if (window == nullptr) {
       failure = SDL_GetError();
       continue;
@@ -69,18 +72,67 @@ std::initializer_list<int> SampleCountsFor(RenderQuality quality) {
   return MultisamplesFor(quality) > 0 ? kSmooth : kPlain;
 }
 
+constexpr const char* kNoDisplay =
+    "no display to open the window on: run with --headless, or set SDL_VIDEODRIVER=offscreen for a window "
+    "without a screen";
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// SDL falls back to its screenless drivers when no window system answers; a player who did not
+// ask for one would get a game nobody can see.
+bool ScreenlessDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// The usable areas of the screens; none on a screenless driver, whose made-up screen says
+// nothing about the window a script or a test expects.
+std::vector<ScreenArea> UsableScreens() {
+  std::vector<ScreenArea> screens;
+  if (ScreenlessDriver()) return screens;
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(display, &area) == 0) screens.push_back({area.x, area.y, area.w, area.h});
+  }
+  return screens;
+}
+
+void SetIcon(SDL_Window* window, const std::shared_ptr<const Texture>& icon) {
+  if (!icon) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->pixels().data()),
+                                                            icon->width(), icon->height(), 32, icon->width() * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Create(const WindowOptions& options) {
   // Mouse clicks must not come back as touches: the mouse already counts as one finger.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The click that brings the window forward is a tap too, as it is on a phone's screen.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (!Named("SDL_VIDEODRIVER") && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) return std::string(kNoDisplay);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("cannot start SDL video: ") + SDL_GetError();
+  if (ScreenlessDriver() && !Named("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return std::string(kNoDisplay);
+  }
+  const WindowPlace place = WindowPlacement::Place(
+      {options.width, options.height, options.fullscreen, options.remembered}, UsableScreens());
 
   std::string failure;
   // The automatic choice needs the renderer's name: a plain window first, which a software
   // renderer keeps, and a smooth one in its place on a GPU.
   const RenderQuality first = options.quality == RenderQuality::Automatic ? RenderQuality::Low : options.quality;
-  std::optional<OpenedWindow> opened = OpenWindow(options, SampleCountsFor(first), failure);
+  std::optional<OpenedWindow> opened = OpenWindow(options, place, SampleCountsFor(first), failure);
   RenderQuality quality = first;
   if (opened && options.quality == RenderQuality::Automatic) {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -89,18 +141,21 @@ std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Create(const 
               (renderer != nullptr ? renderer : "an unnamed renderer"));
     if (quality == RenderQuality::High) {
       CloseWindow(*opened);
-      opened = OpenWindow(options, SampleCountsFor(quality), failure);
+      opened = OpenWindow(options, place, SampleCountsFor(quality), failure);
     }
   }
   if (!opened) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return "cannot open an OpenGL 3.3 window: " + failure;
   }
-  return std::unique_ptr<SdlBackend>(new SdlBackend(opened->window, opened->context, opened->multisamples, quality));
+  SetIcon(opened->window, options.icon);
+  return std::unique_ptr<SdlBackend>(
+      new SdlBackend(opened->window, opened->context, opened->multisamples, quality, place));
 }
 
-SdlBackend::SdlBackend(SDL_Window* window, void* context, int multisamples, RenderQuality quality)
-    : window_(window), context_(context), multisamples_(multisamples), quality_(quality) {
+SdlBackend::SdlBackend(SDL_Window* window, void* context, int multisamples, RenderQuality quality, WindowPlace place)
+    : window_(window), context_(context), multisamples_(multisamples), quality_(quality), windowed_(place) {
+  windowed_.fullscreen = false;
   SDL_GL_MakeCurrent(window_, context_);
   vsync_ = SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync_) SDL_GL_SetSwapInterval(0);
@@ -108,6 +163,7 @@ SdlBackend::SdlBackend(SDL_Window* window, void* context, int multisamples, Rend
   OpenAudio();
   Device::ApplyScreenSetting();
   UpdateViewport();
+  RememberWindowedPlace();
 }
 
 SdlBackend::~SdlBackend() {
@@ -146,6 +202,9 @@ void SdlBackend::HandleWindowEvent(const SDL_Event& event) {
   if (event.type == SDL_QUIT) quitRequested_ = true;
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateViewport();
+  if (event.type == SDL_WINDOWEVENT &&
+      (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED))
+    RememberWindowedPlace();
   // The system may have lost what the window showed: the next frame draws it again.
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) shown_.reset();
   if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F11)
@@ -185,8 +244,24 @@ void SdlBackend::UpdateViewport() {
 }
 
 void SdlBackend::ToggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlBackend::Fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// Fullscreen and maximised sizes are the screen's, not the player's choice of window.
+void SdlBackend::RememberWindowedPlace() {
+  if (Fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+WindowPlace SdlBackend::Placement() const {
+  WindowPlace place = windowed_;
+  place.fullscreen = Fullscreen();
+  return place;
 }
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context, drawn by GlRenderer.
-// Offers: Create, the backend or one line saying why there is none; a resizable, high-DPI
-// aware window (540 x 960 by default, portrait like a phone) drawn at its drawable size, with
+// Offers: Create, the backend or one line saying why there is none (no display among them); a
+// resizable, high-DPI aware window placed by WindowPlacement (portrait like a phone, fitted to
+// the screen; 540 x 960 offscreen) and carrying the game's icon, drawn at its drawable size, with
 // vsync when the system grants it and 4x multisampling at high quality (automatic: low on a
 // software renderer, high on a GPU); a frame that would look the same as the one the window
-// shows is not drawn again; input through SdlInput each frame;
-// F11 for desktop fullscreen; closing the window as a quit request; a screenshot of a frame
+// shows is not drawn again; input through SdlInput each frame, the click that focuses the window
+// included; F11 for desktop fullscreen; where the window last stood outside fullscreen, to
+// remember; closing the window as a quit request; a screenshot of a frame
 // before it is presented. It also opens the sound: SDL2_mixer when a sound device answers,
 // otherwise the game runs silent after one info line.
 // Relies on: a display, or SDL_VIDEODRIVER=offscreen for a real GL context (Mesa EGL) without
@@ -20,6 +22,8 @@
 #include "platform/desktop/sdl_input.h"
 #include "platform/frame_backend.h"
 #include "platform/math.h"
+#include "platform/texture.h"
+#include "platform/window_placement.h"
 
 struct SDL_Window;
 
@@ -29,11 +33,13 @@ class AudioDevice;
 class GlRenderer;
 
 struct WindowOptions {
-  int width = 540;
-  int height = 960;
+  std::optional<int> width{};  // asked on the command line; else the screen decides
+  std::optional<int> height{};
   std::string title = "Pillstorm";
   bool fullscreen = false;  // desktop fullscreen from the start
   RenderQuality quality = RenderQuality::Automatic;
+  std::optional<WindowPlace> remembered{};
+  std::shared_ptr<const Texture> icon{};
 };
 
 class SdlBackend : public FrameBackend {
@@ -58,22 +64,27 @@ class SdlBackend : public FrameBackend {
   const std::optional<std::string>& ScreenshotError() const { return screenshotError_; }
 
   Vector2 DrawableSize() const;
+  // Where the window stood and how big, outside fullscreen, and whether it is fullscreen now.
+  WindowPlace Placement() const;
   int multisamples() const { return multisamples_; }
   RenderQuality quality() const { return quality_; }
   uint64_t framesDrawn() const { return framesDrawn_; }
   bool vsync() const { return vsync_; }
 
  private:
-  SdlBackend(SDL_Window* window, void* context, int multisamples, RenderQuality quality);
+  SdlBackend(SDL_Window* window, void* context, int multisamples, RenderQuality quality, WindowPlace place);
   void OpenAudio();
   void HandleWindowEvent(const SDL_Event& event);
   void UpdateViewport();
   void ToggleFullscreen();
+  bool Fullscreen() const;
+  void RememberWindowedPlace();
 
   SDL_Window* window_;
   void* context_;  // SDL_GLContext
   int multisamples_;
   RenderQuality quality_;
+  WindowPlace windowed_;
   bool vsync_ = false;
   std::optional<uint64_t> shown_;  // the signature of the picture on screen
   uint64_t framesDrawn_ = 0;
