@@ -34,7 +34,10 @@ struct KnownSection {
 const std::vector<KnownSection>& KnownSections() {
   static const std::vector<KnownSection> sections = {
       {"Camera",
-       {{"offset", Kind::Vector}, {"fieldOfView", Kind::Number, Rule::OpenAngle}, {"backgroundColor", Kind::Colour}}},
+       {{"offset", Kind::Vector},
+        {"lookAt", Kind::Vector},
+        {"fieldOfView", Kind::Number, Rule::OpenAngle},
+        {"backgroundColor", Kind::Colour}}},
       // The last spawn point is never drawn, so one point would leave none at all.
       {"Spawn",
        {{"points", Kind::VectorList, Rule::Any, 2},

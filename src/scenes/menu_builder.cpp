@@ -39,11 +39,11 @@ void BuildSwitches(MainPanel& menu, platform::GameObject& root) {
 }
 
 void BuildSkinArrows(platform::GameObject& root) {
-  IconButton(root, "SkinPreviousButton", {{0.5f, 0.5f}, {-150, -10}, {60, 60}}, palette::kTrack, art::ArrowIcon(false),
+  IconButton(root, "SkinPreviousButton", {{0.5f, 0.5f}, {-150, -50}, {60, 60}}, palette::kTrack, art::ArrowIcon(false),
              [] { OnRegistry(&ScriptManger::PlayerSkinPrevious); });
-  IconButton(root, "SkinNextButton", {{0.5f, 0.5f}, {150, -10}, {60, 60}}, palette::kTrack, art::ArrowIcon(true),
+  IconButton(root, "SkinNextButton", {{0.5f, 0.5f}, {150, -50}, {60, 60}}, palette::kTrack, art::ArrowIcon(true),
              [] { OnRegistry(&ScriptManger::PlayerSkinNext); });
-  ui_kit::Label(root, "CHOOSE YOUR PILL", {{0.5f, 0.5f}, {0, -70}, {300, 30}}, 20, {1, 1, 1, 0.85f}, true);
+  ui_kit::Label(root, "CHOOSE YOUR PILL", {{0.5f, 0.5f}, {0, -112}, {300, 30}}, 20, {1, 1, 1, 0.85f}, true);
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 
 namespace {
 
-// 60 degrees down from 11 units away: the character sits mid-screen with room above for the
-// viruses that come from far away and below for the ones behind it.
-constexpr platform::Vector3 kCameraOffset{5.5f, 9.5f, 0.0f};
+// Steeply down from 15 units up, aimed a little beyond the character: every spawn point and the
+// floor round the character fit a portrait phone's width between the score bar and the health
+// bar, and a 3:4 or landscape screen sees the same with room to spare.
+constexpr platform::Vector3 kCameraOffset{4.0f, 15.0f, 0.0f};
+constexpr platform::Vector3 kCameraLookAt{-1.0f, 0, 0};
 constexpr float kFieldOfView = 55;
 // How far a drag may pan the view from the middle; enough to peek, never to lose the character.
 constexpr float kPanX = 1.2f;
@@ -35,16 +37,18 @@ platform::GameObject& BuildCameraRig(platform::Scene& scene, const Tuning& tunin
                                        {"movementSpeed", &pan.movementSpeed}});
 
   platform::Vector3 offset = kCameraOffset;
+  platform::Vector3 lookAt = kCameraLookAt;
   auto& eye = rig.CreateChild("Main Camera");
   eye.tag = "MainCamera";
   auto& camera = eye.AddComponent<platform::Camera>();
   camera.fieldOfView = kFieldOfView;
   camera.backgroundColor = {0.07f, 0.09f, 0.16f, 1};
   tuning.Apply("Camera", {{"offset", &offset},
+                          {"lookAt", &lookAt},
                           {"fieldOfView", &camera.fieldOfView},
                           {"backgroundColor", &camera.backgroundColor}});
   eye.transform().SetPosition(offset);
-  eye.transform().LookAt({0, 0, 0});
+  eye.transform().LookAt(lookAt);
   return rig;
 }
 

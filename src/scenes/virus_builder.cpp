@@ -60,9 +60,9 @@ constexpr float kLabelGap = 0.45f;
 
 // Spawn points on an oval round the character, wider across the screen's height (world x)
 // than its width; the last one is never drawn, so it sits where a virus would be unfair.
-const Vector3 kSpawnPoints[] = {{-6.5f, 0, 0},   {-4.6f, 0, 3.0f}, {-4.6f, 0, -3.0f},
-                                {3.4f, 0, 2.4f},  {3.4f, 0, -2.4f}, {4.2f, 0, 0}};
-constexpr float kSpawnRadius = 1.2f;
+const Vector3 kSpawnPoints[] = {{-4.4f, 0, 0},   {-3.5f, 0, 2.5f}, {-3.5f, 0, -2.5f},
+                                {3.5f, 0, 2.0f},  {3.5f, 0, -2.0f}, {3.6f, 0, 0}};
+constexpr float kSpawnRadius = 0.8f;
 
 VirusSizes TunedSizes(const Tuning& tuning) {
   VirusSizes sizes;

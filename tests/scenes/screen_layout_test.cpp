@@ -1,14 +1,16 @@
 // What lies on top of what, on the screens a player meets: the game-services notice must leave
 // every control and every text of the screen under it readable, on a phone's shape and a
-// tablet's.
+// tablet's; the view shows every place a virus comes from between the heads-up display's bars.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "fixtures/main_scene_fixture.h"
+#include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "services/local/game_services_banner.h"
@@ -19,6 +21,7 @@
 #include "ui/main_panel.h"
 #include "ui/pause_panel.h"
 #include "ui/rate_us_panel.h"
+#include "viruses/generate_virus.h"
 
 namespace {
 
@@ -123,4 +126,46 @@ TEST_F(ScreenLayoutTest, TheBootWaitShowsTheTitleOverTheWholeScreen) {
   }
   EXPECT_TRUE(title);
   EXPECT_TRUE(covered) << "an opaque background fills the screen";
+}
+
+// Every spot a virus can appear at (a spawn point the spawner draws, its spread, a big virus's
+// body) and the floor round the character lie on screen between the bars of the heads-up
+// display, on a portrait phone, a 3:4 tablet and a landscape screen.
+TEST_F(ScreenLayoutTest, TheViewShowsEverySpawnAndTheCharacterBetweenTheBars) {
+  Boot();
+  PressButton("PlayButton");
+  Frames(2);
+  const GenerateVirus& spawner = *registry().generateVirus;
+  ASSERT_GE(spawner.transforms.size(), 2u);
+  constexpr float kBigVirus = 0.6f;
+  constexpr float kRoundTheCharacter = 2.0f;
+  std::vector<platform::Vector3> spots;
+  for (int i = 0; i < 16; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / 16;
+    const platform::Vector3 direction{std::cos(angle), 0, std::sin(angle)};
+    // The last spawn point is never drawn.
+    for (std::size_t p = 0; p + 1 < spawner.transforms.size(); ++p)
+      spots.push_back(spawner.transforms[p]->transform().position() + direction * (spawner.radius + kBigVirus) +
+                      platform::Vector3{0, 0.2f, 0});
+    spots.push_back(direction * kRoundTheCharacter);
+  }
+  auto edge = [&](const char* name, Vector2 size, bool top) {
+    for (const auto& object : engine.world().objects())
+      if (object->IsAlive() && object->name == name) {
+        auto rect = platform::UiSystem::ScreenRect(*object, size);
+        if (rect) return top ? rect->min.y : rect->max.y;
+      }
+    ADD_FAILURE() << "no " << name;
+    return 0.0f;
+  };
+  for (Vector2 size : {Vector2{540, 960}, Vector2{768, 1024}, Vector2{1920, 1080}}) {
+    const float ceiling = edge("Power Badges", size, true);
+    const float floor = edge("Label HEALTH", size, false);
+    for (const platform::Vector3& spot : spots) {
+      const platform::Vector3 seen = platform::Camera::Main()->WorldToScreenPoint(spot, size);
+      EXPECT_TRUE(seen.x > 0 && seen.x < size.x && seen.y > floor && seen.y < ceiling)
+          << "(" << spot.x << ", " << spot.z << ") is seen at (" << seen.x << ", " << seen.y << ") on " << size.x
+          << " x " << size.y << ": the play lies between y " << floor << " and " << ceiling;
+    }
+  }
 }
