@@ -2,7 +2,9 @@
 // real game runs headless in this process, on a scratch preference store opened at that level,
 // from the main menu until the first game ends with a pass or a final loss (a revived game is
 // one attempt), and the figures per level are printed: passes out of the seeds, the median game
-// seconds of the passes and, for the losses, the median share of the target reached.
+// seconds of the passes and, for the losses, the median share of the target reached; then what
+// the player saw of the viruses: the latest first virus on screen after PLAY, and the median and
+// the worst of each game's longest stretch with no virus on screen.
 // Usage: bot_levels [--seeds N] LEVEL...        (levels 1-based; 20 seeds by default)
 //   build/release/bench/bot_levels --seeds 20 1 5 10 20
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "app/bot.h"
+#include "app/virus_watch.h"
 #include "data/level_table_file.h"
 #include "data/pref_keys.h"
 #include "data/scene_names.h"
@@ -49,6 +52,8 @@ struct Attempt {
   Result result = Result::Unfinished;
   double seconds = 0;  // game seconds from the play button, as the bot counts them
   float points = 0;    // the score of a lost game
+  double firstInView = 0;   // game seconds from PLAY to the first virus on screen
+  double longestEmpty = 0;  // the longest stretch of running game with none on screen
 };
 
 // The process-wide state a game leaves behind, put back as a fresh start of the program has it.
@@ -85,16 +90,20 @@ Attempt PlayOnce(const ShippedData& data, int levelIndex, uint64_t seed) {
     RegisterGameScenes(engine.scenes(), data.levels, data.tuning);
     engine.scenes().LoadScene(kBootSceneName);
     Bot bot(engine);
+    VirusWatch watch(engine);
     std::size_t cursor = 0;
     const auto frames = static_cast<long long>(kGiveUpSeconds / kFrame);
     for (long long frame = 0; frame < frames && attempt.result == Result::Unfinished; ++frame) {
       bot.BeforeFrame();
       engine.RunFrame(kFrame);
+      watch.AfterFrame();
       for (const platform::LogLine& line : platform::Log::LinesSince(cursor))
         if (auto finished = ReadBotLine(line.text); finished && attempt.result == Result::Unfinished)
           attempt = *finished;
     }
     if (attempt.result == Result::Unfinished) attempt.seconds = kGiveUpSeconds;
+    attempt.firstInView = watch.FirstInView().value_or(attempt.seconds);
+    attempt.longestEmpty = watch.LongestEmpty();
   }
   ForgetProcessState();
   platform::Log::Clear();
@@ -112,19 +121,24 @@ void ReportLevel(const ShippedData& data, int level, int seeds) {
   const int target = (*data.levels)[static_cast<std::size_t>(level - 1)].data.totalPointsAchieve;
   std::vector<double> passSeconds;
   std::vector<double> lossShares;
+  std::vector<double> empties;
+  double latestFirst = 0;
   int unfinished = 0;
   for (int seed = 1; seed <= seeds; ++seed) {
     const Attempt attempt = PlayOnce(data, level - 1, static_cast<uint64_t>(seed));
     if (attempt.result == Result::Passed) passSeconds.push_back(attempt.seconds);
     if (attempt.result == Result::Lost) lossShares.push_back(attempt.points / static_cast<double>(target));
     if (attempt.result == Result::Unfinished) ++unfinished;
+    empties.push_back(attempt.longestEmpty);
+    latestFirst = std::max(latestFirst, attempt.firstInView);
   }
   std::printf("level %2d: passed %2zu / %d", level, passSeconds.size(), seeds);
   if (!passSeconds.empty()) std::printf(", median %6.1f game s to pass", Median(passSeconds));
   if (!lossShares.empty())
     std::printf("; %zu lost at a median %3.0f%% of the target", lossShares.size(), 100 * Median(lossShares));
   if (unfinished > 0) std::printf("; %d unfinished after %.0f s", unfinished, kGiveUpSeconds);
-  std::printf("\n");
+  std::printf("; first virus on screen by %.1f s, none on screen for at most %.1f s (median) / %.1f s (worst)\n",
+              latestFirst, Median(empties), *std::max_element(empties.begin(), empties.end()));
   std::fflush(stdout);
 }
 

@@ -55,19 +55,24 @@ class Sketch {
       for (int x = 0; x < kSize; ++x) Blend(x, y, Coverage(shape, x, y) * color.a, color);
     return *this;
   }
+  // Shapes filled from now on are drawn shrunk about the centre by `scale`.
+  Sketch& Shrink(float scale) {
+    scale_ = scale;
+    return *this;
+  }
 
   std::shared_ptr<platform::Texture> Finish(const std::string& name) {
     return std::make_shared<platform::Texture>(kSize, kSize, std::move(rgba_), name);
   }
 
  private:
-  static float Coverage(const Shape& shape, int x, int y) {
+  float Coverage(const Shape& shape, int x, int y) const {
     int hits = 0;
     for (int sy = 0; sy < kSamples; ++sy)
       for (int sx = 0; sx < kSamples; ++sx) {
         const Vector2 p{(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / kSize,
                         (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / kSize};
-        hits += shape(p) ? 1 : 0;
+        hits += shape(Vector2(0.5f) + (p - Vector2(0.5f)) / scale_) ? 1 : 0;
       }
     return static_cast<float>(hits) / (kSamples * kSamples);
   }
@@ -87,9 +92,19 @@ class Sketch {
   }
 
   std::vector<uint8_t> rgba_;
+  float scale_ = 1;
 };
 
 constexpr Color kWhite{1, 1, 1, 1};
+
+// A hazard's badge: its picture inside a red warning frame, so it never reads as a good power.
+Sketch Hazard() {
+  const Color red{1.0f, 0.12f, 0.12f, 1};
+  return std::move(Sketch()
+                       .Fill(Circle({0.5f, 0.5f}, 0.5f), red)
+                       .Fill(Circle({0.5f, 0.5f}, 0.4f), {0.25f, 0.02f, 0.02f, 1})
+                       .Shrink(0.66f));
+}
 
 std::shared_ptr<platform::Texture> Thunder() {
   return Sketch()
@@ -101,7 +116,7 @@ std::shared_ptr<platform::Texture> Thunder() {
 
 std::shared_ptr<platform::Texture> SpeedSlow() {
   const Color glass{0.55f, 0.82f, 1.0f, 1};
-  return Sketch()
+  return Hazard()
       .Fill(Stroke({0.22f, 0.1f}, {0.78f, 0.1f}, 0.06f), kWhite)
       .Fill(Stroke({0.22f, 0.9f}, {0.78f, 0.9f}, 0.06f), kWhite)
       .Fill(Polygon({{0.28f, 0.16f}, {0.72f, 0.16f}, {0.53f, 0.5f}, {0.72f, 0.84f}, {0.28f, 0.84f}, {0.47f, 0.5f}}),
@@ -138,7 +153,7 @@ std::shared_ptr<platform::Texture> Shoot() {
 
 std::shared_ptr<platform::Texture> Toxic() {
   const Color slime{0.5f, 1.0f, 0.25f, 1};
-  return Sketch()
+  return Hazard()
       .Fill(Circle({0.5f, 0.62f}, 0.3f), slime)
       .Fill(Polygon({{0.5f, 0.04f}, {0.77f, 0.5f}, {0.23f, 0.5f}}), slime)
       .Fill(Circle({0.4f, 0.6f}, 0.07f), {0.1f, 0.3f, 0.05f, 1})

@@ -65,6 +65,12 @@ constexpr Color kShieldCyan{0.3f, 1.0f, 0.9f, 1};
 constexpr Color kShootAmber{1.0f, 0.62f, 0.18f, 1};
 constexpr Color kToxicGreen{0.5f, 1.0f, 0.22f, 1};
 constexpr Color kHealthPink{1.0f, 0.32f, 0.45f, 1};
+// Hazards stand in caution tape: no good power wears yellow and black, and the red glow under it
+// reads as danger before the model's own shape does.
+constexpr Color kCautionYellow{1.0f, 0.84f, 0.0f, 1};
+constexpr Color kCautionBlack{0.06f, 0.06f, 0.06f, 1};
+constexpr Color kDangerRed{1.0f, 0.08f, 0.08f, 1};
+constexpr int kCautionStripes = 16;
 
 Color Scaled(Color c, float by, float alpha = 1) { return {c.r * by, c.g * by, c.b * by, alpha}; }
 
@@ -184,7 +190,20 @@ struct PickupLook {
   Color color;
   void (*model)(GameObject&);
   AnimationClip idle;
+  bool hazard = false;
 };
+
+// Stripes of yellow and black round the pickup's ring, flat on the floor.
+void CautionTape(GameObject& hover) {
+  auto& tape = hover.CreateChild("Caution Tape");
+  tape.transform().localPosition = {0, -kTabletLane + 0.05f, 0};
+  for (int stripe = 0; stripe < kCautionStripes; ++stripe) {
+    auto& arm = tape.CreateChild("Stripe Arm");
+    arm.transform().SetLocalEulerAngles({0, 360.0f * static_cast<float>(stripe) / kCautionStripes, 0});
+    GlowPart(arm, "Warning Stripe", MeshShape::Box, stripe % 2 == 0 ? kCautionYellow : kCautionBlack, {0.62f, 0, 0},
+             {0.14f, 0.02f, 0.26f});
+  }
+}
 
 void BuildRocketPickupModel(GameObject& model) { RocketModel(model, 1.3f); }
 
@@ -202,9 +221,12 @@ GameObject& BuildPickup(platform::Scene& scene, const PickupLook& look) {
 
   auto& hover = root.CreateChild("Hover");
   hover.AddComponent<PickupHover>().height = kTabletLane;
-  GlowPart(hover, "Ring", MeshShape::Cylinder, Scaled(look.color, 1, 0.55f), {0, -kTabletLane + 0.03f, 0},
+  const Color glow = look.hazard ? kDangerRed : look.color;
+  GlowPart(hover, "Ring", MeshShape::Cylinder, Scaled(glow, 1, 0.55f), {0, -kTabletLane + 0.03f, 0},
            {1.0f, 0.01f, 1.0f});
-  GlowPart(hover, "Halo", MeshShape::Sphere, Scaled(look.color, 0.8f, 0.16f), {0, 0, 0}, {1.05f, 1.05f, 1.05f});
+  GlowPart(hover, "Halo", MeshShape::Sphere, Scaled(glow, 0.8f, look.hazard ? 0.24f : 0.16f), {0, 0, 0},
+           {1.05f, 1.05f, 1.05f});
+  if (look.hazard) CautionTape(hover);
   auto& model = hover.CreateChild("Model");
   look.model(model);
   auto& idle = model.AddComponent<platform::Animation>();
@@ -372,10 +394,10 @@ void BuildPowerTemplates(platform::Scene& scene, PowerManager& powers) {
   powers.rocketPowerPrefab =
       &BuildPickup<RocketPower>(scene, {"Rocket Pickup", kRocketRed, BuildRocketPickupModel, Spin(1.6f, 0.25f)});
   powers.speedSlowPowerPrefab =
-      &BuildPickup<SpeedSlowPower>(scene, {"Speed Slow Pickup", kSlowIce, SpeedSlowModel, Turnover(2.5f)});
+      &BuildPickup<SpeedSlowPower>(scene, {"Speed Slow Pickup", kSlowIce, SpeedSlowModel, Turnover(2.5f), true});
   powers.shieldPowerPrefab = &BuildPickup<ShiedPower>(scene, {"Shield Pickup", kShieldCyan, ShieldModel, Spin(3.0f, 0.08f)});
   powers.shootPowerPrefab = &BuildPickup<ShootPower>(scene, {"Shoot Pickup", kShootAmber, ShootModel, Spin(0.9f, 0.05f)});
-  powers.toxicPowerPrefab = &BuildPickup<ToxicPower>(scene, {"Toxic Pickup", kToxicGreen, ToxicModel, Squash(1.1f)});
+  powers.toxicPowerPrefab = &BuildPickup<ToxicPower>(scene, {"Toxic Pickup", kToxicGreen, ToxicModel, Squash(1.1f), true});
   powers.playerHPowerPrefab =
       &BuildPickup<PlayerHealthPower>(scene, {"Health Pickup", kHealthPink, HealthModel, Throb(0.8f, 1.22f, 90)});
 

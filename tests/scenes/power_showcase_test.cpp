@@ -348,13 +348,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case("Toxic", &M::toxicPowerPrefab, "Toxic", &M::toxicPowerTimer, {{"blob", &T::ToxicBlobThrownByAStillVirus, true}})),
     [](const testing::TestParamInfo<PowerCase>& power) { return std::string(power.param.name); });
 
-// All eight lying at once, as a late level can show them: each where it was put, in view, and
-// in a colour of its own.
+// All eight lying at once, as a late level can show them: each where it was put, in view, each
+// good one in a ring of its own colour, the two hazards in caution tape that no good one wears.
 TEST_F(ShowcaseTest, TheEightPickupsLieInViewAndLookApart) {
   StartPlaying();
   const Handle<GameObject> M::*pickups[] = {&M::thundPowerPrefab, &M::bombPowerPrefab,   &M::rocketPowerPrefab,
                                             &M::speedSlowPowerPrefab, &M::shieldPowerPrefab, &M::shootPowerPrefab,
                                             &M::toxicPowerPrefab, &M::playerHPowerPrefab};
+  const auto hazard = [&](std::size_t i) {
+    return pickups[i] == &M::speedSlowPowerPrefab || pickups[i] == &M::toxicPowerPrefab;
+  };
   std::vector<Handle<GameObject>> placed;
   for (std::size_t i = 0; i < std::size(pickups); ++i) {
     const float row = i < 4 ? -2.2f : -4.4f;
@@ -366,19 +369,29 @@ TEST_F(ShowcaseTest, TheEightPickupsLieInViewAndLookApart) {
   Frames(30);
   Shot("pickups");
 
+  const auto firstColour = [](const GameObject& root, const std::string& partName) {
+    for (auto* renderer : root.GetComponentsInChildren<platform::MeshRenderer>())
+      if (renderer->gameObject().name == partName) return std::optional(renderer->material->color());
+    return std::optional<platform::Color>();
+  };
+  const auto apart = [](platform::Color a, platform::Color b) {
+    return glm::length(glm::vec3(a.r - b.r, a.g - b.g, a.b - b.b));
+  };
   std::vector<platform::Color> rings;
-  for (const Handle<GameObject>& pickup : placed) {
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const Handle<GameObject>& pickup = placed[i];
     ASSERT_TRUE(Present(pickup)) << "a tablet took a pickup meant for the picture";
     const Vector3 screen = platform::Camera::Main()->WorldToScreenPoint(pickup->transform().position(), kScreen);
     EXPECT_TRUE(screen.x > 0 && screen.x < kScreen.x && screen.y > 0 && screen.y < kScreen.y) << pickup->name;
-    auto* ring = pickup->GetComponentInChildren<platform::MeshRenderer>();
-    ASSERT_NE(ring, nullptr);
-    rings.push_back(ring->material->color());
+    EXPECT_EQ(firstColour(*pickup, "Warning Stripe").has_value(), hazard(i)) << pickup->name;
+    auto ring = firstColour(*pickup, "Ring");
+    ASSERT_TRUE(ring) << pickup->name;
+    rings.push_back(*ring);
   }
-  for (std::size_t a = 0; a < rings.size(); ++a)
-    for (std::size_t b = a + 1; b < rings.size(); ++b) {
-      const float apart = glm::length(glm::vec3(rings[a].r - rings[b].r, rings[a].g - rings[b].g, rings[a].b - rings[b].b));
-      EXPECT_GT(apart, 0.15f) << placed[a]->name << " and " << placed[b]->name << " share a colour";
+  for (std::size_t a = 0; a < placed.size(); ++a)
+    for (std::size_t b = a + 1; b < placed.size(); ++b) {
+      if (hazard(a) && hazard(b)) continue;
+      EXPECT_GT(apart(rings[a], rings[b]), 0.15f) << placed[a]->name << " and " << placed[b]->name << " share a ring";
     }
 }
 
