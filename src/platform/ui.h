@@ -46,6 +46,7 @@ class Canvas : public Component {
   int sortingOrder = 0;                  // higher draws on top and takes the pointer first
   Vector2 referenceSize{540, 960};
   float worldUnitsPerPixel = 0.01f;      // world-space canvases only
+  float alpha = 1;                       // multiplies every element's opacity: fades a whole label
 };
 
 // Where an element sits inside its parent's rectangle (the canvas for a top element), in

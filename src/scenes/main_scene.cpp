@@ -24,6 +24,7 @@
 #include "ui/game_over_panel.h"
 #include "ui/game_win_panel.h"
 #include "ui/interruption_handler.h"
+#include "ui/label_clearance.h"
 #include "ui/level_fill_bar_panel.h"
 #include "ui/main_panel.h"
 #include "ui/pause_panel.h"
@@ -95,6 +96,8 @@ void BuildMainScene(platform::Scene& scene, const std::vector<LevelRecord>& leve
   registry.generateVirus = &BuildSpawner(scene, tuning);
 
   registry.levelFillBarPanel = &BuildHud(scene);
+  scene.CreateObject("Label Clearance").AddComponent<LabelClearance>().hud =
+      registry.levelFillBarPanel->levelFillBarCanvas;
   registry.mainPanel = &BuildMainMenu(scene);
   BuildMenuServices(registry.mainPanel->gameObject(), *registry.mainPanel);
   BuildMenuLinks(registry.mainPanel->gameObject(), *registry.mainPanel);

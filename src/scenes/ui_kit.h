@@ -22,8 +22,8 @@ struct Place {
 
 namespace palette {
 inline constexpr platform::Color kInk{0.10f, 0.12f, 0.20f, 1};
-inline constexpr platform::Color kCard{0.98f, 0.97f, 1.0f, 0.96f};
-inline constexpr platform::Color kShade{0.04f, 0.05f, 0.10f, 0.62f};
+inline constexpr platform::Color kCard{0.98f, 0.97f, 1.0f, 1};
+inline constexpr platform::Color kShade{0.04f, 0.05f, 0.10f, 0.74f};
 inline constexpr platform::Color kMint{0.27f, 0.86f, 0.66f, 1};
 inline constexpr platform::Color kCoral{1.0f, 0.42f, 0.42f, 1};
 inline constexpr platform::Color kSun{1.0f, 0.78f, 0.25f, 1};

@@ -136,6 +136,7 @@ void GlUiPass::DrawScreen(const RenderQueue& queue, Vector2 screenSize) {
       placement.pixelsPerUnit = scale;
       placement.onScreen = true;
       placement.pixelOrigin = rect->min;
+      placement.alpha = canvas.canvas->alpha;
       DrawElement(*element, placement);
     }
   }
@@ -177,6 +178,7 @@ void GlUiPass::DrawWorld(const RenderQueue& queue, const GlFrameView& frame) {
                        glm::scale(glm::mat4(1), Vector3(unitsPerPixel, unitsPerPixel, 1)) *
                        glm::translate(glm::mat4(1), Vector3(-layout.sizeDelta * layout.pivot, 0));
     placement.pixelsPerUnit = unitsPerPixel * frame.pixelsPerUnitAtOne / item.depth;
+    placement.alpha = item.canvas->alpha;
     DrawElement(*item.element, placement);
   }
   glDepthMask(GL_TRUE);
@@ -184,7 +186,10 @@ void GlUiPass::DrawWorld(const RenderQueue& queue, const GlFrameView& frame) {
 
 void GlUiPass::DrawElement(const GameObject& element, const Placement& placement) {
   const Button* button = ButtonOn(element);
-  const Color imageTint = button ? button->CurrentTint() : Color{1, 1, 1, 1};
+  Color imageTint = button ? button->CurrentTint() : Color{1, 1, 1, 1};
+  imageTint.a *= placement.alpha;
+  Color labelTint = LabelTint(element);
+  labelTint.a *= placement.alpha;
   for (const auto& component : element.components()) {
     if (!component->enabled()) continue;
     if (auto* image = dynamic_cast<const Image*>(component.get())) DrawImage(*image, imageTint, placement);
@@ -193,7 +198,7 @@ void GlUiPass::DrawElement(const GameObject& element, const Placement& placement
   // Text lies on top of whatever the same element shows.
   for (const auto& component : element.components())
     if (auto* label = dynamic_cast<const TextLabel*>(component.get()); label != nullptr && label->enabled())
-      DrawLabel(*label, LabelTint(element), placement);
+      DrawLabel(*label, labelTint, placement);
 }
 
 void GlUiPass::DrawImage(const Image& image, Color tint, const Placement& placement) {

@@ -35,6 +35,7 @@ class GlUiPass {
     float pixelsPerUnit = 1;
     bool onScreen = false;      // true: whole pixels can be hit exactly
     Vector2 pixelOrigin{0, 0};  // the rectangle's corner in screen pixels, on screen
+    float alpha = 1;            // the canvas's own
   };
 
   void DrawElement(const GameObject& element, const Placement& placement);

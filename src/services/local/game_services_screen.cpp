@@ -26,7 +26,7 @@ void GameServicesScreen::OnCreate() {
 
   platform::GameObject& backdrop = root.CreateChild(name_ + " Backdrop");
   backdrop.AddComponent<platform::UiRect>().Stretch();
-  backdrop.AddComponent<platform::Image>().color = {0.06f, 0.07f, 0.14f, 0.97f};
+  backdrop.AddComponent<platform::Image>().color = {0.06f, 0.07f, 0.14f, 1};
 
   // From the left edge, so a long title stays clear of the close button.
   auto& title = Element(root, name_ + " Title", {0, 1}, {28, -38}, {400, 64}).AddComponent<platform::TextLabel>();
