@@ -13,6 +13,7 @@
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
+#include "player/player.h"
 #include "services/local/game_services_banner.h"
 #include "ui/ads_panel.h"
 #include "ui/game_over_panel.h"
@@ -20,8 +21,11 @@
 #include "ui/level_fill_bar_panel.h"
 #include "ui/main_panel.h"
 #include "ui/pause_panel.h"
+#include "ui/label_clearance.h"
 #include "ui/rate_us_panel.h"
+#include "viruses/enemy.h"
 #include "viruses/generate_virus.h"
+#include "viruses/world_canvas.h"
 
 namespace {
 
@@ -168,4 +172,64 @@ TEST_F(ScreenLayoutTest, TheViewShowsEverySpawnAndTheCharacterBetweenTheBars) {
           << " x " << size.y << ": the play lies between y " << floor << " and " << ceiling;
     }
   }
+}
+
+// A pop-up or a page sits on a shade deep enough to read over, and its card lets nothing through.
+TEST_F(ScreenLayoutTest, EveryPopUpHidesWhatIsBehindIt) {
+  Boot();
+  int shades = 0;
+  for (const auto& object : engine.world().objects()) {
+    auto* image = object->GetComponent<platform::Image>();
+    if (!object->IsAlive() || image == nullptr) continue;
+    auto rect = platform::UiSystem::ScreenRect(*object, kScreen);
+    if (!rect) continue;
+    if (rect->Contains({0, 0}) && rect->Contains(kScreen)) {
+      EXPECT_GE(image->color.a, 0.7f) << object->name;
+      ++shades;
+    }
+    if (object->name == "Card") {
+      EXPECT_EQ(image->color.a, 1) << "a card of " << platform::UiSystem::CanvasOf(*object)->gameObject().name;
+    }
+  }
+  EXPECT_GE(shades, 5) << "the pause, revive, game-over, level-passed and rate-us shades";
+}
+
+// Floating labels: of a pile of viruses only the front label is clear, the others fade; a label
+// that would lie over the score bar is not drawn.
+TEST_F(ScreenLayoutTest, FloatingLabelsStayOffTheBarsAndOnlyTheFrontOfAPileIsClear) {
+  Boot();
+  PressButton("PlayButton");
+  // Tablets that fall where they are fired kill nothing: no "+N" joins the pile.
+  registry().player->force = 0;
+  ASSERT_TRUE(RunUntil([&] { return LiveViruses().size() >= 3; }, 15)) << "three viruses never came";
+  const std::vector<Enemy*> pile = LiveViruses();
+  const auto labelOf = [](Enemy* virus) { return virus->worldCanvas->gameObject().GetComponent<platform::Canvas>(); };
+  const auto holdAt = [&](const std::vector<Enemy*>& viruses, platform::Vector3 at) {
+    for (int frame = 0; frame < 3; ++frame) {
+      for (Enemy* virus : viruses) virus->transform().SetPosition(at);
+      engine.RunFrame(kFrame);
+    }
+  };
+  holdAt(pile, {-2.5f, 0.2f, 0});
+  int clear = 0;
+  int faded = 0;
+  for (Enemy* virus : pile) {
+    const float alpha = labelOf(virus)->alpha;
+    clear += alpha == 1 ? 1 : 0;
+    faded += alpha > 0 && alpha < 0.5f ? 1 : 0;
+  }
+  EXPECT_EQ(clear, 1);
+  EXPECT_EQ(faded, static_cast<int>(pile.size()) - 1);
+
+  // Under the middle of the score bar, on the floor.
+  const platform::Camera& camera = *platform::Camera::Main();
+  platform::GameObject* bar = nullptr;
+  for (const auto& object : engine.world().objects())
+    if (object->IsAlive() && object->name == "Score Bar") bar = object.get();
+  ASSERT_NE(bar, nullptr);
+  const platform::Ray ray = camera.ScreenPointToRay(platform::UiSystem::ScreenRect(*bar, kScreen)->center(), kScreen);
+  float enter = 0;
+  ASSERT_TRUE(platform::Plane({0, 1, 0}, {0, 0, 0}).Raycast(ray, enter));
+  holdAt({pile[0]}, ray.GetPoint(enter));
+  EXPECT_EQ(labelOf(pile[0])->alpha, 0) << "a life label over the score bar";
 }
