@@ -18,5 +18,6 @@ inline constexpr const char* kSmallKill = "SmallKill";        // "Small" viruses
 inline constexpr const char* kBigKill = "BigKill";            // other viruses destroyed
 inline constexpr const char* kConsequentlyKill = "ConsequentlyKill";  // since the last fatal touch
 inline constexpr const char* kHighKill = "HighKill";          // viruses destroyed, all kinds
+inline constexpr const char* kAimHint = "AimHint";            // 1 once a first game was aimed
 
 }  // namespace pref_keys

@@ -2,10 +2,12 @@
 
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
+#include "platform/animation.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/procedural_art.h"
 #include "scenes/ui_kit.h"
+#include "ui/aim_hint.h"
 #include "ui/level_fill_bar_panel.h"
 #include "ui/pause_panel.h"
 
@@ -47,6 +49,26 @@ LevelFillBarPanel& BuildHud(platform::Scene& scene) {
   hud.playerHealthText = &ui_kit::Named(
       ui_kit::Label(root, "100%", {{0.5f, 0}, {0, 34}, {320, 30}}, 22, palette::kWhite, true), "PlayerHealthText");
   return hud;
+}
+
+AimHint& BuildAimHint(LevelFillBarPanel& hud) {
+  platform::GameObject& root = hud.gameObject();
+  auto& hint = root.AddComponent<AimHint>();
+  hint.hud = hud.levelFillBarCanvas;
+  // Under the character, where the first viruses walk in.
+  platform::GameObject& shown = ui_kit::Element(root, "Aim Hint", {{0.5f, 0}, {0, 210}, {360, 180}});
+  hint.hint = &shown;
+  auto& finger = ui_kit::Panel(shown, "Tap Finger", {{0.5f, 1}, {30, 0}, {110, 110}}, palette::kWhite, 0);
+  finger.texture = art::TapIcon();
+  finger.raycastTarget = false;
+  auto& pulse = finger.gameObject().AddComponent<platform::Animation>();
+  pulse.clips.push_back({"Tap", 1.0f, true,
+                         {{platform::TrackKind::Scale,
+                           {{0, {1, 1, 1}}, {0.25f, {0.82f, 0.82f, 1}}, {0.4f, {1, 1, 1}}, {1.0f, {1, 1, 1}}}}}});
+  pulse.defaultClip = "Tap";
+  pulse.playOnStart = true;
+  ui_kit::Label(shown, "TAP TO AIM", {{0.5f, 0}, {0, 10}, {360, 46}}, 34, palette::kSun, true);
+  return hint;
 }
 
 PausePanel& BuildPausePanel(platform::Scene& scene) {

@@ -21,6 +21,7 @@
 #include "scenes/virus_builder.h"
 #include "services/firebase_init.h"
 #include "ui/ads_panel.h"
+#include "ui/aim_hint.h"
 #include "ui/game_over_panel.h"
 #include "ui/game_win_panel.h"
 #include "ui/interruption_handler.h"
@@ -106,6 +107,7 @@ void BuildMainScene(platform::Scene& scene, const std::vector<LevelRecord>& leve
   registry.gameOverPanel = &BuildGameOverPanel(scene);
   registry.gameWinPanel = &BuildGameWinPanel(scene);
   registry.rateUsPanel = &BuildRateUsPanel(scene);
+  BuildAimHint(*registry.levelFillBarPanel).passed = registry.gameWinPanel->gameWinCanvas;
   BuildSoundEffects(scene);
   scene.CreateObject("Interruptions").AddComponent<InterruptionHandler>();
   BuildPowerTemplates(scene, powers);

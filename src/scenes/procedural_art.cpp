@@ -183,6 +183,16 @@ std::shared_ptr<platform::Texture> ArrowIcon(bool pointsRight) {
   return icon.Finish(pointsRight ? "Arrow Right" : "Arrow Left");
 }
 
+std::shared_ptr<platform::Texture> TapIcon() {
+  Sketch icon(kIconSize);
+  icon.Ring({0.38f, 0.3f}, 0.2f, 0.05f, -180, 180, {1, 1, 1, 0.8f});
+  icon.Circle({0.38f, 0.3f}, 0.06f, kWhite);
+  // A finger from the bottom right, its tip on the ripple's centre.
+  icon.Line({0.42f, 0.38f}, {0.7f, 0.92f}, 0.17f, kWhite);
+  icon.Line({0.58f, 0.62f}, {0.82f, 0.98f}, 0.2f, kWhite);
+  return icon.Finish("Tap");
+}
+
 std::shared_ptr<platform::Texture> SoftSpot() {
   constexpr int kSize = 64;
   std::vector<uint8_t> rgba(static_cast<std::size_t>(kSize * kSize) * 4, 255);

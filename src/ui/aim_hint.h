@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/behaviour.h"
+#include "platform/game_object.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+// The first game's hint: "TAP TO AIM" and a tapping finger over the arena, shown while the
+// heads-up display is up, until the player's first tap on the arena in running game time (the
+// pause button is no aim) or the first level passed. Then it is stored and never shown again, on any later game or start.
+class AimHint : public platform::Behaviour {
+ public:
+  platform::Handle<platform::GameObject> hint;  // the label and the finger, part of the display
+  platform::Handle<platform::Canvas> hud;
+  platform::Handle<platform::Canvas> passed;    // the level-passed panel
+
+ private:
+  void OnStart() override;
+  void OnFrame() override;
+  void Dismiss();
+
+  bool done_ = false;
+};
