@@ -42,6 +42,11 @@ class Engine {
   void QueueInput(std::function<void(InputState&)> change);
 
   Clock& clock() { return clock_; }
+
+  // A screen with little motion (a menu) may ask for fewer frames than the window would run;
+  // 0 asks for none. The window loop, or a browser's animation frames, honour it.
+  void SetFrameRateLimit(int framesPerSecond) { frameRateLimit_ = framesPerSecond > 0 ? framesPerSecond : 0; }
+  int frameRateLimit() const { return frameRateLimit_; }
   World& world() { return *world_; }
   SceneManager& scenes() { return *scenes_; }
   RoutineScheduler& routines() { return *routines_; }
@@ -50,6 +55,7 @@ class Engine {
   FrameBackend& backend() { return *backend_; }
 
  private:
+  int frameRateLimit_ = 0;
   void ReadInput();
   void RunPhysicsSteps();
   void DeliverContacts();

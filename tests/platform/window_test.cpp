@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -95,6 +96,18 @@ TEST_F(SdlBackendTest, TheWindowIsPortraitByDefaultAndTakesOtherSizes) {
     OPEN_OR_SKIP(backend, c.options);
     EXPECT_EQ(backend->DrawableSize(), c.drawable);
   }
+}
+
+// Only a lower bound on the time: a busy machine makes the run slower, never faster.
+TEST_F(SdlBackendTest, TheEnginesFrameRateLimitSlowsTheLoopBelowItsCap) {
+  OPEN_OR_SKIP(backend);
+  SdlBackend& window = *backend;
+  platform::Engine engine(std::move(backend));
+  engine.SetFrameRateLimit(20);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(platform::RunWindowed(engine, window, {.fpsCap = 0, .maxFrames = 6}), 0);
+  // Five waits of a twentieth of a second between six frames.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(245));
 }
 
 TEST_F(SdlBackendTest, EventsReachTheGameAsInputAndCloseAsQuit) {

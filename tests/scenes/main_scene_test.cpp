@@ -61,6 +61,14 @@ TEST_F(MainSceneTest, EveryLoadOfTheMainSceneIsFirstDrawnSetUp) {
   EXPECT_EQ(firstFrames, std::vector<std::string>(3, "menu, health 100%"));
 }
 
+TEST_F(MainSceneTest, TheMenuAsksForHalfTheFramesAndAGameForThemAll) {
+  Boot();
+  EXPECT_EQ(engine.frameRateLimit(), MainPanel::kMenuFramesPerSecond);
+  PressButton("PlayButton");
+  Frames(1);
+  EXPECT_EQ(engine.frameRateLimit(), 0);
+}
+
 // The bot plays the first level through the real buttons, taps and physics until it is passed.
 TEST_F(MainSceneTest, ABotPassesTheFirstLevelFromThePlayButton) {
   Boot();

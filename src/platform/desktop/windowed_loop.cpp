@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -19,6 +20,9 @@ class FramePacer {
       : period_(fpsCap > 0 ? 1.0 / fpsCap : 0),
         frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
 
+  // The game's own limit lengthens the period, never shortens it.
+  void Limit(int framesPerSecond) { limit_ = framesPerSecond > 0 ? 1.0 / framesPerSecond : 0; }
+
   // The real seconds since the previous frame began.
   double BeginFrame() {
     const uint64_t now = SDL_GetPerformanceCounter();
@@ -29,15 +33,17 @@ class FramePacer {
   }
 
   void SleepRest() const {
-    if (period_ <= 0) return;
+    const double period = std::max(period_, limit_);
+    if (period <= 0) return;
     const double spent = Seconds(frameStart_, SDL_GetPerformanceCounter());
-    if (spent < period_) std::this_thread::sleep_for(std::chrono::duration<double>(period_ - spent));
+    if (spent < period) std::this_thread::sleep_for(std::chrono::duration<double>(period - spent));
   }
 
  private:
   double Seconds(uint64_t from, uint64_t to) const { return static_cast<double>(to - from) / frequency_; }
 
   double period_;
+  double limit_ = 0;
   double frequency_;
   uint64_t frameStart_ = 0;
   bool started_ = false;
@@ -61,6 +67,7 @@ int RunWindowed(Engine& engine, SdlBackend& backend, const LoopOptions& options)
     engine.RunFrame(pacer.BeginFrame());
     if (shoot) return ScreenshotOutcome(backend.ScreenshotError());
     if (options.maxFrames && frame >= *options.maxFrames) break;
+    pacer.Limit(engine.frameRateLimit());
     pacer.SleepRest();
   }
   if (!wantsScreenshot) return 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The real-time frame loop for a window.
 // Offers: RunWindowed, which runs frames with the real time each one took until the window is
-// closed, capping the rate by sleeping what is left of the frame (vsync may pace it already);
+// closed, capping the rate by sleeping what is left of the frame (vsync may pace it already),
+// at the lower of the loop's cap and the engine's frame-rate limit;
 // it can stop after a number of frames, or write a screenshot of one frame and stop. Frames
 // count from 1, and the first one is passed one frame period.
 // Returns 0, or 1 after one line on stderr when a requested screenshot was not written.
