@@ -1,8 +1,9 @@
 #include "app/command_line.h"
 
-#include <charconv>
 #include <functional>
 #include <map>
+
+#include "platform/number_chars.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ template <class Number>
 std::optional<Number> ParseNumber(const std::string& text) {
   Number value{};
   const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
+  auto [stop, error] = platform::FromChars(text.data(), end, value);
   if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
   return value;
 }

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include "app/script_state_dump.h"
 #include "app/script_words.h"
+#include "platform/number_chars.h"
 
 namespace script {
 namespace {
@@ -25,7 +25,7 @@ std::optional<Number> ParseNumber(std::optional<std::string_view> word) {
   if (!word || word->empty()) return std::nullopt;
   Number value{};
   const char* end = word->data() + word->size();
-  auto [stop, error] = std::from_chars(word->data(), end, value);
+  auto [stop, error] = platform::FromChars(word->data(), end, value);
   if (error != std::errc() || stop != end) return std::nullopt;
   if constexpr (std::is_floating_point_v<Number>) {
     if (!std::isfinite(value)) return std::nullopt;

@@ -1,15 +1,16 @@
 #include "data/number_text.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/number_chars.h"
 
 std::string NumberText::General(float value) {
   // Fixed notation keeps big scores as digits; the shortest round-trip keeps 62.5 from turning
   // into 62.500000.
   std::array<char, 64> buffer{};
-  auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+  auto result = platform::ToCharsFixed(buffer.data(), buffer.data() + buffer.size(), value);
   return std::string(buffer.data(), result.ptr);
 }
 

@@ -6,12 +6,12 @@
 // Routines are stopped singly by handle, all of one owner at once, and when the owner's object is
 // destroyed or deactivated; a stopped routine never resumes, and its remaining steps never run.
 // Limits: main thread only; a routine cannot await another routine (start a new one instead).
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/coroutine.h"
 #include "platform/object.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 // GPU copies of meshes: one vertex array per mesh, made the first time it is drawn and freed by
 // Sweep() once the mesh is gone (the built-in shapes never go).
 // Relies on a current GL context. Limits: meshes do not change after they are made.
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <cstdint>
 #include <memory>

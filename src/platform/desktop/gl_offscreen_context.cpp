@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <cstdlib>
 #include <cstring>

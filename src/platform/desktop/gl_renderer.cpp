@@ -1,6 +1,6 @@
 #include "platform/desktop/gl_renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <chrono>
 #include <cmath>
@@ -70,7 +70,7 @@ struct GlRenderer::State {
 
 GlRenderer::GlRenderer() : state_(std::make_unique<State>()) {
   // GLES multisamples whenever the surface has samples; desktop GL has a switch for it.
-  if (epoxy_is_desktop_gl()) glEnable(GL_MULTISAMPLE);
+  if (IsDesktopGl()) glEnable(GL_MULTISAMPLE);
 }
 
 GlRenderer::~GlRenderer() = default;

@@ -14,7 +14,7 @@ class RenderQueue;
 
 class GlRenderer {
  public:
-  GlRenderer();  // needs a current GL 3.3 core context (libepoxy: #include <epoxy/gl.h>)
+  GlRenderer();  // needs a current GL 3.3 core context (gl_api.h)
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;

@@ -9,7 +9,7 @@ namespace {
 
 // The only line that differs on a phone. Precision statements are legal in both and ignored on
 // the desktop.
-const char* VersionLine() { return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n"; }
+const char* VersionLine() { return IsDesktopGl() ? "#version 330 core\n" : "#version 300 es\n"; }
 constexpr const char* kPrecision = "precision mediump float;\nprecision mediump int;\n";
 
 std::string InfoLog(GLuint object, bool isProgram) {

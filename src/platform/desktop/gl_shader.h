@@ -4,7 +4,7 @@
 // for a desktop GL 3.3 core context and a GLES 3.0 one.
 // Relies on a current GL context. Limits: a program that fails to build is logged and draws
 // nothing; uniform locations are cached by name.
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <string>
 #include <unordered_map>

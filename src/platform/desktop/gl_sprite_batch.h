@@ -2,7 +2,7 @@
 // A batch of coloured, textured triangles built on the CPU each frame and drawn in one call:
 // trails, particles and shadow discs.
 // Relies on a current GL context. Limits: the vertex layout is fixed (position, uv, colour).
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,7 +7,7 @@
 // Fonts are found in $PILLSTORM_ASSET_DIR, in assets/ beside the program or one folder up, or
 // among the system's DejaVu fonts. Relies on a current GL context.
 // Limits: lines are split at '\n' only; no wrapping.
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <cstdint>
 #include <string>

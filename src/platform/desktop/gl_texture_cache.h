@@ -3,7 +3,7 @@
 // when its version changes; the copy is freed by Sweep() once the texture itself is gone.
 // Relies on a current GL context. Limits: RGBA8 with mipmaps; one sampler that repeats (meshes)
 // and one that clamps to the edge (the interface).
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 // depth-tested against it and farthest first. Text is rasterized at the size it shows at on
 // screen, so it stays sharp whatever the window size or distance.
 // Relies on: UiSystem for screen rectangles, a current GL context, the caches it is given.
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include "platform/desktop/gl_frame_view.h"
 #include "platform/desktop/gl_shader.h"

@@ -1,6 +1,6 @@
 #include "platform/desktop/screenshot.h"
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
