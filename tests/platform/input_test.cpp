@@ -285,6 +285,10 @@ TEST_F(SdlInputTest, FeedMapsSdlEvents) {
       {"window focus lost then gained",
        {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, 0, false,
        {true, false}},
+      {"window hidden then shown (a page in a background tab)",
+       {WindowEvent(SDL_WINDOWEVENT_HIDDEN), WindowEvent(SDL_WINDOWEVENT_SHOWN)}, 0, false, {true, false}},
+      {"window hidden while it had lost focus already",
+       {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_HIDDEN)}, 0, false, {true}},
       {"app sent to the background and back",
        {AppEvent(SDL_APP_WILLENTERBACKGROUND), AppEvent(SDL_APP_DIDENTERFOREGROUND)}, 0, false, {true, false}},
   };

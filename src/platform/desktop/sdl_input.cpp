@@ -104,6 +104,9 @@ void SdlInput::Feed(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusChanged(true);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusChanged(false);
+      // A page put in a background tab is hidden, and shown again, without its focus changing.
+      if (event.window.event == SDL_WINDOWEVENT_HIDDEN) FocusChanged(false);
+      if (event.window.event == SDL_WINDOWEVENT_SHOWN) FocusChanged(true);
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       FocusChanged(false);
