@@ -7,8 +7,23 @@
 #include <utility>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace platform {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// A page without worker threads answers on the main thread, once the caller's turn is over.
+constexpr std::launch kCheckLaunch = std::launch::deferred;
+void RunChecksSoon() {
+  emscripten_async_call([](void*) { Cloud::WaitForChecks(); }, nullptr, 0);
+}
+#else
+constexpr std::launch kCheckLaunch = std::launch::async;
+void RunChecksSoon() {}
+#endif
 
 struct CloudState {
   std::mutex mutex;
@@ -48,9 +63,10 @@ void Cloud::CheckAndFixDependenciesAsync(Continuation continuation) {
   std::lock_guard lock(state.mutex);
   // Finished workers are collected here, so the list stays as short as the checks in flight.
   std::erase_if(state.checks, IsFinished);
-  state.checks.push_back(std::async(std::launch::async, [answer = state.answer, continuation = std::move(continuation)] {
+  state.checks.push_back(std::async(kCheckLaunch, [answer = state.answer, continuation = std::move(continuation)] {
     continuation(answer);
   }));
+  RunChecksSoon();
 }
 
 const CloudApp& Cloud::DefaultApp() {

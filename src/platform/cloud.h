@@ -5,7 +5,8 @@
 // continuation on that same worker with the task's result: a status, or nothing when the task
 // failed without one. The desktop SDK has nothing to fix and answers Available; SetLocalCheckAnswer
 // makes it answer otherwise (tests, the scripted runner). DefaultApp makes the app object on its
-// first call, from any thread.
+// first call, from any thread. In a web build, where the page has no worker threads, the
+// continuation runs on the main thread instead, after the caller's turn (never inside the call).
 // Relies on: nothing of the engine. A continuation runs off the main thread, so it may touch only
 // what is thread-safe: the log and DefaultApp.
 // Limits: one process-wide list of workers; WaitForChecks and Shutdown block until they are done.

@@ -4,6 +4,10 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -37,7 +41,13 @@ bool IsUsable(const NetworkInterface& interface) {
 
 NetworkReachability Network::InternetReachability() {
   if (Forced()) return *Forced();
+#ifdef __EMSCRIPTEN__
+  // A page sees no network interfaces; the browser says whether it is online, not over what.
+  const bool online = EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+  return online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#else
   return ReachabilityOf(Interfaces());
+#endif
 }
 
 NetworkReachability Network::ReachabilityOf(const std::vector<NetworkInterface>& interfaces) {

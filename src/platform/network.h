@@ -3,6 +3,7 @@
 // Offers: the answer (not reachable, through the mobile carrier, through a local network), read on
 // desktop from the network interfaces: one that is up, is not the loopback and has an IPv4 or
 // IPv6 address counts; a mobile-broadband modem (wwan, ppp, rmnet, ccmni) counts as the carrier.
+// In a browser the answer is the page's online flag, counted as a local network.
 // A forced answer replaces the interfaces' (tests and the scripted runner).
 // Also the notices that a network peer connected or disconnected, for services that answer them.
 // Limits: main thread only; "reachable" means a usable interface, not a proven route to a server.

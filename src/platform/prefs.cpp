@@ -20,6 +20,9 @@
 
 #include "platform/log.h"
 #include "platform/store_file.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/storage_sync.h"
+#endif
 
 namespace platform {
 namespace {
@@ -277,6 +280,14 @@ class Checkpointer {
   std::thread thread_;  // last: starts once everything above is set up
 };
 
+#ifdef __EMSCRIPTEN__
+// The browser's storage copies whole changed files after each commit: a rollback journal, gone by
+// then, keeps that copy to the store's few pages, where a write-ahead log would go whole each time.
+constexpr const char* kJournal = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL";
+#else
+constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL";
+#endif
+
 // The store behind the Prefs facade; global because the game reads and writes keys from anywhere,
 // as the platform's store allows, and the store outlives scenes. Whoever opens it owns it.
 PrefsStore* current = nullptr;
@@ -368,7 +379,7 @@ struct PrefsStore::State {
     // killed process loses nothing, and only checkpoints fsync. FULL would fsync every write,
     // milliseconds on phone flash, and writes happen mid-frame (one per kill). The price is that
     // a power cut may roll back the last few writes; the file stays consistent either way.
-    if (error.failure == Failure::None) error = Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    if (error.failure == Failure::None) error = Exec(db, kJournal);
     if (error.failure == Failure::None) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (error.failure == Failure::None) {
       code = sqlite3_prepare_v3(db, kWrite, -1, SQLITE_PREPARE_PERSISTENT, &write, nullptr);
@@ -383,7 +394,9 @@ struct PrefsStore::State {
     sqlite3_busy_timeout(db, kWriteBusyMs);
     // A restarted WAL is cut back to this size instead of keeping its high-water mark on disk.
     sqlite3_exec(db, "PRAGMA journal_size_limit=262144", nullptr, nullptr, nullptr);
+#ifndef __EMSCRIPTEN__  // no worker threads on the page, and no write-ahead log to fold back
     checkpointer = Checkpointer::Start(file);
+#endif
     if (checkpointer) {
       sqlite3_wal_hook(db, &Checkpointer::OnCommit, checkpointer.get());
     } else {
@@ -535,6 +548,9 @@ struct PrefsStore::State {
       return false;
     }
     unsaved.clear();
+#ifdef __EMSCRIPTEN__
+    web::SyncStorageSoon();
+#endif
     if (problem) Log::Info("prefs: saving to \"" + file.string() + "\" again; nothing was lost");
     problem.reset();
     return true;

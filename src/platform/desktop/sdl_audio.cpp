@@ -1,6 +1,8 @@
 #include "platform/desktop/sdl_audio.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -12,6 +14,11 @@ namespace {
 
 constexpr int kChunkFrames = 1024;
 
+#ifdef __EMSCRIPTEN__
+struct QuietAlsa {
+  QuietAlsa() {}  // a page has no ALSA to silence, and cannot load libraries
+};
+#else
 using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
 void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
@@ -35,6 +42,7 @@ class QuietAlsa {
   }
   void* library_;
 };
+#endif
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 

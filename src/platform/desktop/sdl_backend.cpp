@@ -24,9 +24,15 @@ namespace platform {
 namespace {
 
 void RequestContext(int multisamples) {
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);  // WebGL2
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -146,7 +152,7 @@ std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Create(const 
   }
   if (!opened) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return "cannot open an OpenGL 3.3 window: " + failure;
+    return "cannot open an OpenGL 3.3 or WebGL2 window: " + failure;
   }
   SetIcon(opened->window, options.icon);
   return std::unique_ptr<SdlBackend>(
