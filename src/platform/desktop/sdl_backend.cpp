@@ -1,7 +1,6 @@
 #include "platform/desktop/sdl_backend.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +10,7 @@
 
 #include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/desktop/gl_api.h"
 #include "platform/desktop/gl_renderer.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/sdl_audio.h"
