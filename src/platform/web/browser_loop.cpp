@@ -7,7 +7,7 @@
 extern "C" void pillstorm_wait_for_animation_frame();  // web/library.js
 
 // The page's frame loop: the same loop as the desktop's, paced by the browser's animation frames
-// instead of sleeping. Screenshots of a frame are not taken in the browser.
+// instead of sleeping, at the engine's frame-rate limit when it sets one. Screenshots of a frame are not taken in the browser.
 namespace platform {
 namespace {
 
@@ -25,6 +25,14 @@ class BrowserLoop {
     engine_.RunFrame(SecondsSinceLastFrame());
   }
 
+  // Whether the game's own frame-rate limit asks to skip this animation frame. Half a display
+  // frame of slack, so a 30 fps limit takes every second frame of a 60 Hz display, not every third.
+  bool TooSoon() const {
+    const int limit = engine_.frameRateLimit();
+    if (limit <= 0) return false;
+    return emscripten_get_now() - lastFrameMs_ < 1000.0 / limit - kSlackMs;
+  }
+
  private:
   double SecondsSinceLastFrame() {
     const double now = emscripten_get_now();
@@ -40,6 +48,8 @@ class BrowserLoop {
     return EM_FALSE;
   }
 
+  static constexpr double kSlackMs = 8;
+
   Engine& engine_;
   const LoopOptions& options_;
   double lastFrameMs_ = 0;
@@ -52,7 +62,9 @@ int RunWindowed(Engine& engine, SdlBackend&, const LoopOptions& options) {
   for (uint64_t frame = 1; !engine.QuitRequested(); ++frame) {
     loop.RunFrame();
     if (options.maxFrames && frame >= *options.maxFrames) break;
-    pillstorm_wait_for_animation_frame();
+    do {
+      pillstorm_wait_for_animation_frame();
+    } while (loop.TooSoon());
   }
   return 0;
 }
