@@ -128,17 +128,43 @@ void AddElement(Hasher& hash, const GameObject& element) {
   if (owner != nullptr && owner->enabled()) hash.Add(owner->CurrentTint());
 }
 
-void AddInterface(Hasher& hash, const RenderQueue& queue, Vector2 viewport) {
-  for (const CanvasDraw& canvas : queue.screenCanvases) {
+// A plain opaque picture over the whole screen hides everything drawn before it.
+bool HidesWhatIsBeneath(const GameObject& element, Vector2 viewport) {
+  const Image* image = element.GetComponent<Image>();
+  if (image == nullptr || !image->enabled() || image->texture != nullptr || image->color.a < 1) return false;
+  if (dynamic_cast<const FilledImage*>(image) != nullptr || image->cornerRadius > 0) return false;
+  const std::optional<Rect> rect = UiSystem::ScreenRect(element, viewport);
+  return rect && rect->min.x <= 0 && rect->min.y <= 0 && rect->max.x >= viewport.x && rect->max.y >= viewport.y;
+}
+
+// The screen elements from the last one that hides what lies beneath; nullopt when none does.
+struct Cover {
+  std::size_t canvas = 0;
+  std::size_t element = 0;
+};
+std::optional<Cover> TopCover(const RenderQueue& queue, Vector2 viewport) {
+  for (std::size_t c = queue.screenCanvases.size(); c-- > 0;)
+    for (std::size_t e = queue.screenCanvases[c].elements.size(); e-- > 0;)
+      if (HidesWhatIsBeneath(*queue.screenCanvases[c].elements[e], viewport)) return Cover{c, e};
+  return std::nullopt;
+}
+
+void AddScreenElements(Hasher& hash, const RenderQueue& queue, Vector2 viewport, Cover from) {
+  for (std::size_t c = from.canvas; c < queue.screenCanvases.size(); ++c) {
+    const CanvasDraw& canvas = queue.screenCanvases[c];
     hash.Add(canvas.canvas->referenceSize);
     hash.Add(canvas.elements.size());
-    for (const GameObject* element : canvas.elements) {
+    for (std::size_t e = c == from.canvas ? from.element : 0; e < canvas.elements.size(); ++e) {
+      const GameObject* element = canvas.elements[e];
       const std::optional<Rect> rect = UiSystem::ScreenRect(*element, viewport);
       hash.Add(rect.has_value());
       if (rect) hash.Add(*rect);
       AddElement(hash, *element);
     }
   }
+}
+
+void AddWorldElements(Hasher& hash, const RenderQueue& queue) {
   for (const CanvasDraw& canvas : queue.worldCanvases) {
     hash.Add(canvas.canvas->worldUnitsPerPixel);
     hash.Add(canvas.elements.size());
@@ -154,6 +180,10 @@ void AddInterface(Hasher& hash, const RenderQueue& queue, Vector2 viewport) {
 uint64_t FrameSignature::Of(const RenderQueue& queue, const Camera* camera, Vector2 viewport, double gameTime) {
   Hasher hash;
   hash.Add(viewport);
+  if (const std::optional<Cover> cover = TopCover(queue, viewport)) {
+    AddScreenElements(hash, queue, viewport, *cover);
+    return hash.value();
+  }
   hash.Add(camera != nullptr);
   if (camera != nullptr) {
     hash.Add(camera->ViewMatrix());
@@ -171,7 +201,8 @@ uint64_t FrameSignature::Of(const RenderQueue& queue, const Camera* camera, Vect
   hash.Add(look.ambientGround);
   AddMeshes(hash, queue);
   AddEffects(hash, queue, gameTime);
-  AddInterface(hash, queue, viewport);
+  AddWorldElements(hash, queue);
+  AddScreenElements(hash, queue, viewport, {});
   return hash.value();
 }
 

@@ -2,7 +2,8 @@
 // A fingerprint of everything a frame would show: the camera, the light, every mesh with its
 // place and paint, shadows, trails, particles and each interface element with its rectangle,
 // colours, picture and text. Two frames with the same fingerprint look the same, so a window can
-// keep its last picture instead of drawing it again (a still menu, a paused game).
+// keep its last picture instead of drawing it again (a still menu, a paused game). What lies
+// under a plain opaque picture covering the whole screen cannot show and does not count.
 // Relies on RenderQueue for what is drawn; headless, no GPU. Limits: it reads what the renderer
 // reads; a renderer that starts drawing a new property must add it here, or that change will
 // not show on a screen that is otherwise still.

@@ -127,6 +127,40 @@ TEST_F(FrameSignatureTest, EveryVisibleChangeGivesAnotherSignature) {
   }
 }
 
+TEST_F(FrameSignatureTest, WhatLiesUnderAnOpaqueFullScreenPictureDoesNotCount) {
+  GameObject& canvas = image->gameObject().transform().parent()->gameObject();
+  GameObject& sheet = canvas.CreateChild("Sheet");
+  sheet.AddComponent<UiRect>().Stretch();
+  Image& cover = sheet.AddComponent<Image>();
+  cover.color = {0, 0, 0, 1};
+  uint64_t before = Signature();
+  pill->transform().SetPosition({2, 1, 0});
+  label->text = "under the sheet";
+  EXPECT_EQ(Signature(), before);
+  struct Case {
+    const char* sheet;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"see-through", [&cover] { cover.color.a = 0.97f; }},
+      {"with a picture", [&cover] { cover.texture = Texture::Solid({1, 1, 1, 1}); }},
+      {"rounded", [&cover] { cover.cornerRadius = 8; }},
+      {"short of the screen", [&sheet] { sheet.GetComponent<UiRect>()->sizeDelta = {0, -10}; }},
+  };
+  float z = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    c.apply();
+    before = Signature();
+    pill->transform().SetPosition({0, 1, z += 1});
+    EXPECT_NE(Signature(), before);
+    cover.color.a = 1;
+    cover.texture = nullptr;
+    cover.cornerRadius = 0;
+    sheet.GetComponent<UiRect>()->sizeDelta = {0, 0};
+  }
+}
+
 TEST_F(FrameSignatureTest, ATextureRedrawnInPlaceGivesAnotherSignature) {
   auto picture = Texture::Solid({1, 1, 1, 1});
   image->texture = picture;
