@@ -36,6 +36,10 @@ struct Rect {
   bool Contains(Vector2 point) const {
     return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
   }
+  // Touching edges do not count: two labels side by side are both readable.
+  bool Overlaps(const Rect& other) const {
+    return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+  }
 };
 
 enum class CanvasMode { ScreenSpace, WorldSpace };

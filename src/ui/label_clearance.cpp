@@ -17,10 +17,6 @@ using platform::Rect;
 using platform::Vector2;
 using platform::Vector3;
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 struct Floating {
   platform::Canvas* canvas;
   Rect rect;
@@ -79,7 +75,7 @@ void LabelClearance::OnFrame() {
   const std::vector<Rect> pieces = HudPieces(hud.Get(), screen);
   std::vector<Rect> clear;
   for (Floating& label : labels) {
-    const auto covers = [&](const Rect& other) { return Overlap(label.rect, other); };
+    const auto covers = [&](const Rect& other) { return label.rect.Overlaps(other); };
     if (std::any_of(pieces.begin(), pieces.end(), covers)) {
       label.canvas->alpha = 0;
     } else if (std::any_of(clear.begin(), clear.end(), covers)) {

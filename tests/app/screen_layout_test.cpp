@@ -33,10 +33,6 @@ using platform::GameObject;
 using platform::Rect;
 using platform::Vector2;
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 class ScreenLayoutTest : public fixtures::MainSceneTest {
  protected:
   struct Piece {
@@ -100,7 +96,7 @@ TEST_F(ScreenLayoutTest, TheServicesNoticeCoversNoControlAndNoTextOnAnyScreen) {
       std::optional<Rect> notice = platform::UiSystem::ScreenRect(strip, size);
       ASSERT_TRUE(notice);
       for (const Piece& piece : ControlsAndTexts(size))
-        EXPECT_FALSE(Overlap(*notice, piece.rect))
+        EXPECT_FALSE(notice->Overlaps(piece.rect))
             << "the notice covers " << piece.name << " on the " << screen.name << " at " << size.x << " x " << size.y;
     }
   }
