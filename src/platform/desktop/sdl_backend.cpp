@@ -231,6 +231,9 @@ void SdlBackend::Draw(Engine& engine) {
     screenshotError_ = SavePng(ReadBackBuffer(width, height), *screenshotPath_);
     screenshotPath_.reset();
   }
+  // Hand the frame to the driver now: a swap that is no flush (an offscreen surface) would
+  // otherwise let a software renderer pile frame after frame of commands into one batch.
+  glFlush();
   SDL_GL_SwapWindow(window_);
   shown_ = look;
 }
