@@ -6,11 +6,17 @@
 // their ratios. With --passes it prints instead where the drawing time goes, pass by pass, on
 // the main menu (shown for a few seconds before the bot starts) and in play; each measured frame
 // waits for every pass, so those frames are not timed as a whole.
-// Usage: SDL_VIDEODRIVER=offscreen build/release/bench/play_frame [SECONDS] [--passes]
+// With --simulation the same game (same bot, same seed) runs without GL: each frame is the
+// engine's frame (input, behaviours, physics, routines, loads) and the window's work before any
+// GL call (collecting what is drawn, the still-screen fingerprint, the shadow discs). Prints the
+// median, 99th percentile and worst of the frame and of each of those phases, and the slowest
+// frames phase by phase, so a spike can be told from the steady cost.
+// Usage: SDL_VIDEODRIVER=offscreen build/release/bench/play_frame [SECONDS] [--passes | --simulation]
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,13 +29,16 @@
 #include "data/pref_keys.h"
 #include "data/scene_names.h"
 #include "flow/script_manger.h"
+#include "platform/camera.h"
 #include "platform/desktop/gl_offscreen_context.h"
 #include "platform/desktop/gl_renderer.h"
 #include "platform/desktop/render_quality.h"
 #include "platform/engine.h"
+#include "platform/frame_signature.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/render.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "scenes/scene_list.h"
@@ -118,11 +127,107 @@ double PresentMilliseconds(platform::GlOffscreenContext& context) {
   });
 }
 
+// The shipped game on its last level, a fresh store and the bot, ready to play from the boot scene.
+class PlayedGame {
+ public:
+  explicit PlayedGame(const ShippedData& data) : store_("play-frame") {
+    platform::Prefs::SetInt(pref_keys::kCurrentLevel, static_cast<int>(data.levels->size()) - 1);
+    platform::Random::Seed(1);
+    engine_ = std::make_unique<platform::Engine>();
+    RegisterGameScenes(engine_->scenes(), data.levels, data.tuning);
+    engine_->scenes().LoadScene(kBootSceneName);
+    bot_ = std::make_unique<Bot>(*engine_);
+  }
+
+  platform::Engine& engine() { return *engine_; }
+  void PlayFrame() {
+    bot_->BeforeFrame();
+    engine_->RunFrame(kFrame);
+  }
+
+ private:
+  ScratchStore store_;
+  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<Bot> bot_;
+};
+
+// One frame of the simulation, phase by phase, in milliseconds.
+struct SimulationFrame {
+  long long index = 0;
+  double engine = 0;     // the bot's tap and Engine::RunFrame
+  double collect = 0;    // RenderQueue::Collect
+  double signature = 0;  // FrameSignature::Of
+  double shadows = 0;    // RenderQueue::ShadowDiscs
+  double Total() const { return engine + collect + signature + shadows; }
+};
+
+SimulationFrame SimulateFrame(PlayedGame& game, long long index) {
+  SimulationFrame frame{index};
+  frame.engine = Milliseconds([&] { game.PlayFrame(); });
+  platform::RenderQueue queue;
+  frame.collect = Milliseconds([&] { queue = platform::RenderQueue::Collect(game.engine().world()); });
+  volatile uint64_t look = 0;  // kept, so the fingerprint is really taken
+  frame.signature = Milliseconds([&] {
+    look = platform::FrameSignature::Of(queue, platform::Camera::Main(), {kWidth, kHeight},
+                                         game.engine().clock().time());
+  });
+  frame.shadows = Milliseconds([&] { queue.ShadowDiscs(); });
+  return frame;
+}
+
+void PrintSpread(const char* name, const std::vector<SimulationFrame>& frames, double SimulationFrame::*phase) {
+  std::vector<double> values;
+  for (const SimulationFrame& frame : frames) values.push_back(frame.*phase);
+  std::printf("  %-10s median %.3f ms, p99 %.3f ms, worst %.3f ms\n", name, Percentile(values, 0.5),
+              Percentile(values, 0.99), Percentile(values, 1.0));
+}
+
+void PrintSlowest(std::vector<SimulationFrame> frames, std::size_t count) {
+  std::sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.Total() > b.Total(); });
+  std::printf("slowest frames (frame number: total = engine + collect + signature + shadows, ms):\n");
+  for (std::size_t i = 0; i < std::min(count, frames.size()); ++i)
+    std::printf("  %6lld: %.3f = %.3f + %.3f + %.3f + %.3f\n", frames[i].index, frames[i].Total(), frames[i].engine,
+                frames[i].collect, frames[i].signature, frames[i].shadows);
+}
+
+int RunSimulation(const ShippedData& data, double seconds) {
+  std::vector<SimulationFrame> playFrames;
+  {
+    PlayedGame game(data);
+    const auto frames = static_cast<long long>(seconds / kFrame);
+    for (long long index = 0; index < frames; ++index) {
+      const SimulationFrame frame = SimulateFrame(game, index);
+      if (Playing()) playFrames.push_back(frame);
+    }
+  }
+  if (playFrames.empty()) {
+    std::fprintf(stderr, "play_frame: no frame of running play in %.1f s\n", seconds);
+    return 1;
+  }
+  std::vector<double> totals;
+  for (const SimulationFrame& frame : playFrames) totals.push_back(frame.Total());
+  std::printf("simulation frames, no GL (last level, bot playing, %zu frames): median %.3f ms, p99 %.3f ms, "
+              "worst %.3f ms\n",
+              playFrames.size(), Percentile(totals, 0.5), Percentile(totals, 0.99), Percentile(totals, 1.0));
+  PrintSpread("engine", playFrames, &SimulationFrame::engine);
+  PrintSpread("collect", playFrames, &SimulationFrame::collect);
+  PrintSpread("signature", playFrames, &SimulationFrame::signature);
+  PrintSpread("shadows", playFrames, &SimulationFrame::shadows);
+  PrintSlowest(playFrames, 8);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 60;
   const bool passes = argc > 2 && std::strcmp(argv[2], "--passes") == 0;
+  if (argc > 2 && std::strcmp(argv[2], "--simulation") == 0) {
+    auto data = ShippedData::Load("play_frame");
+    if (!data) return 1;
+    platform::Log::SetEcho(nullptr);
+    return RunSimulation(*data, seconds);
+  }
   // The game's own choice of quality for this renderer, so play is measured as it is shown.
   std::string rendererName;
   {
@@ -147,15 +252,10 @@ int main(int argc, char** argv) {
   PassSums menuPasses;
   PassSums playPasses;
   {
-    ScratchStore store("play-frame");
-    platform::Prefs::SetInt(pref_keys::kCurrentLevel, static_cast<int>(data->levels->size()) - 1);
-    platform::Random::Seed(1);
-    platform::Engine engine;
-    RegisterGameScenes(engine.scenes(), data->levels, data->tuning);
-    engine.scenes().LoadScene(kBootSceneName);
+    PlayedGame game(*data);
+    platform::Engine& engine = game.engine();
     platform::GlRenderer renderer;
     renderer.MeasurePasses(passes);
-    Bot bot(engine);
     const auto frames = static_cast<long long>(seconds / kFrame);
     const auto menuFrames = static_cast<long long>(kMenuSeconds / kFrame);
     for (long long frame = 0; passes && frame < menuFrames; ++frame) {
@@ -166,8 +266,7 @@ int main(int argc, char** argv) {
       if (OnMainMenu()) menuPasses.Add(times);
     }
     for (long long frame = 0; passes && frame < frames; ++frame) {
-      bot.BeforeFrame();
-      engine.RunFrame(kFrame);
+      game.PlayFrame();
       renderer.Render(engine, kWidth, kHeight);
       platform::GlPassTimes times = renderer.LastPassTimes();
       times.present = PresentMilliseconds(context);
@@ -175,8 +274,7 @@ int main(int argc, char** argv) {
     }
     for (long long frame = 0; !passes && frame < frames; ++frame) {
       const double ms = Milliseconds([&] {
-        bot.BeforeFrame();
-        engine.RunFrame(kFrame);
+        game.PlayFrame();
         renderer.Render(engine, kWidth, kHeight);
         context.Present();
         glFinish();  // the frame counts once the GPU (here the CPU) has drawn it
