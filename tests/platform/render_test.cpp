@@ -1008,6 +1008,47 @@ TEST_F(RenderCacheTest, StringsAreRenderedOnceAndDroppedWhenNoLongerDrawn) {
   EXPECT_EQ(glIsTexture(texture), GL_FALSE);
 }
 
+TEST_F(RenderCacheTest, FontFacesOutliveTheirStringsAndCloseWhenLongUnused) {
+  GlTextCache cache;
+  ASSERT_TRUE(cache.HasFont());
+  ASSERT_NE(cache.Get("+15", 22, false, 2, TextAlignment::Center), nullptr);
+  EXPECT_EQ(cache.FontCount(), 2u);  // the glyphs' face and the outline's
+  auto frames = [&](uint64_t count) {
+    for (uint64_t i = 0; i < count; ++i) cache.EndFrame();
+  };
+  frames(GlTextCache::kKeepFrames + 30);
+  EXPECT_EQ(cache.Count(), 0u);
+  EXPECT_EQ(cache.FontCount(), 2u);
+  frames(GlTextCache::kKeepFontFrames);
+  EXPECT_EQ(cache.FontCount(), 0u);
+}
+
+TEST_F(RenderCacheTest, OneFaceServesEverySizeAndDrawsAsAFreshOne) {
+  GlTextCache resized;
+  ASSERT_TRUE(resized.HasFont());
+  for (int pixels : {22, 30, 13})
+    for (bool bold : {false, true}) ASSERT_NE(resized.Get("+15", pixels, bold, 2, TextAlignment::Center), nullptr);
+  EXPECT_EQ(resized.FontCount(), 4u);  // regular and bold, each with its outlined twin
+  const GlText small = *resized.Get("0 / 2", 22, false, 2, TextAlignment::Center);
+  const GlText large = *resized.Get("0 / 2", 30, false, 2, TextAlignment::Center);
+  GlTextCache fresh;
+  const GlText freshLarge = *fresh.Get("0 / 2", 30, false, 2, TextAlignment::Center);
+  EXPECT_GT(large.width, small.width);
+  ASSERT_EQ(large.width, freshLarge.width);
+  ASSERT_EQ(large.height, freshLarge.height);
+  auto masks = [](const GlText& text) {
+    std::vector<uint8_t> rg(static_cast<std::size_t>(text.width * text.height * 2));
+    glBindTexture(GL_TEXTURE_2D, text.texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RG, GL_UNSIGNED_BYTE, rg.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return rg;
+  };
+  const std::vector<uint8_t> drawn = masks(large);
+  EXPECT_NE(std::count(drawn.begin(), drawn.end(), uint8_t{0}), static_cast<std::ptrdiff_t>(drawn.size()));
+  EXPECT_EQ(drawn, masks(freshLarge));
+}
+
 TEST_F(RenderCacheTest, StringsRenderAsUtf8OnAsManyLinesAsTheyHave) {
   GlTextCache cache;
   ASSERT_TRUE(cache.HasFont());

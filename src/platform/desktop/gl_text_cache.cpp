@@ -135,16 +135,16 @@ void GlTextCache::EndFrame() {
     glDeleteTextures(1, &item.second.texture);
     return true;
   });
+  const uint64_t staleFont = frame_ > kKeepFontFrames ? frame_ - kKeepFontFrames : 0;
   std::erase_if(fonts_, [&](auto& item) {
-    if (item.second.lastUsed >= stale) return false;
+    if (item.second.lastUsed >= staleFont) return false;
     TTF_CloseFont(item.second.font);
     return true;
   });
 }
 
 TTF_Font* GlTextCache::FontFor(int pixelSize, bool bold, int outlinePixels) {
-  const uint64_t key = uint64_t(static_cast<uint32_t>(pixelSize)) << 32 |
-                       uint64_t(static_cast<uint32_t>(outlinePixels)) << 1 | (bold ? 1 : 0);
+  const uint64_t key = uint64_t(static_cast<uint32_t>(outlinePixels)) << 1 | (bold ? 1 : 0);
   Font& entry = fonts_[key];
   if (entry.font == nullptr) {
     entry.font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
@@ -153,9 +153,17 @@ TTF_Font* GlTextCache::FontFor(int pixelSize, bool bold, int outlinePixels) {
       fonts_.erase(key);
       return nullptr;
     }
+    entry.pixelSize = pixelSize;
     TTF_SetFontHinting(entry.font, TTF_HINTING_LIGHT);
     // An outlined face of its own, because changing the outline empties the face's glyph cache.
     if (outlinePixels > 0) TTF_SetFontOutline(entry.font, outlinePixels);
+  } else if (entry.pixelSize != pixelSize) {
+    // Resizing an open face draws the same pixels as opening one at that size, at a tenth of the cost.
+    if (TTF_SetFontSize(entry.font, pixelSize) != 0) {
+      Log::Error(std::string("cannot size font: ") + TTF_GetError());
+      return nullptr;
+    }
+    entry.pixelSize = pixelSize;
   }
   entry.lastUsed = frame_;
   return entry.font;

@@ -1,7 +1,10 @@
 #pragma once
 // Text as textures: strings rendered with SDL2_ttf (DejaVu Sans and DejaVu Sans Bold) at the
 // exact pixel size they are shown at, with their outline, kept while they are drawn and dropped
-// a couple of seconds after they were last drawn.
+// a couple of seconds after they were last drawn. One font face per weight and outline serves
+// every size, resized as needed, and stays open for a minute: a floating label steps through
+// sizes as it moves, and a freshly opened face costs half a millisecond of hinting before its
+// first string, a resized one almost nothing.
 // Each texture holds two masks, glyphs in red and outline in green, so that colour and alpha can
 // change every frame without rendering the string again.
 // Fonts are found in $PILLSTORM_ASSET_DIR, in assets/ beside the program or one folder up, or
@@ -29,6 +32,7 @@ struct GlText {
 class GlTextCache {
  public:
   static constexpr uint64_t kKeepFrames = 120;
+  static constexpr uint64_t kKeepFontFrames = 3600;
 
   GlTextCache();
   ~GlTextCache();
@@ -37,14 +41,16 @@ class GlTextCache {
 
   // None for empty text, or when the font cannot be found or rendered.
   const GlText* Get(const std::string& text, int pixelSize, bool bold, int outlinePixels, TextAlignment alignment);
-  // Drops what has not been drawn for kKeepFrames frames.
+  // Drops the strings not drawn for kKeepFrames frames, the faces unused for kKeepFontFrames.
   void EndFrame();
   std::size_t Count() const { return strings_.size(); }
+  std::size_t FontCount() const { return fonts_.size(); }
   bool HasFont() const { return !regularPath_.empty(); }
 
  private:
   struct Font {
     _TTF_Font* font = nullptr;
+    int pixelSize = 0;
     uint64_t lastUsed = 0;
   };
   _TTF_Font* FontFor(int pixelSize, bool bold, int outlinePixels);
