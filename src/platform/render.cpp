@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/game_object.h"
 #include "platform/ui.h"
@@ -10,13 +12,33 @@
 namespace platform {
 namespace {
 
+// What a component is to the queue. Most components are behaviours the queue skips, and a failed
+// dynamic_cast walks the whole class tree, so each concrete class is asked once.
+enum class DrawRole { None, Mesh, Trail, Burst, Sun, Settings, Canvas, Element };
+
+DrawRole FindRole(const Component* c) {
+  if (dynamic_cast<const MeshRenderer*>(c)) return DrawRole::Mesh;
+  if (dynamic_cast<const TrailRenderer*>(c)) return DrawRole::Trail;
+  if (dynamic_cast<const ParticleBurst*>(c)) return DrawRole::Burst;
+  if (dynamic_cast<const Light*>(c)) return DrawRole::Sun;
+  if (dynamic_cast<const RenderSettings*>(c)) return DrawRole::Settings;
+  if (dynamic_cast<const Canvas*>(c)) return DrawRole::Canvas;
+  if (dynamic_cast<const Image*>(c) || dynamic_cast<const RawImage*>(c) || dynamic_cast<const TextLabel*>(c))
+    return DrawRole::Element;
+  return DrawRole::None;
+}
+
+// The queue is collected on the frame's one thread.
+DrawRole RoleOf(const Component& component) {
+  static std::unordered_map<const std::type_info*, DrawRole> known;
+  auto [entry, added] = known.try_emplace(&typeid(component), DrawRole::None);
+  if (added) entry->second = FindRole(&component);
+  return entry->second;
+}
+
 bool ShowsSomething(const GameObject& object) {
-  for (const auto& component : object.components()) {
-    if (!component->enabled()) continue;
-    const Component* c = component.get();
-    if (dynamic_cast<const Image*>(c) || dynamic_cast<const RawImage*>(c) || dynamic_cast<const TextLabel*>(c))
-      return true;
-  }
+  for (const auto& component : object.components())
+    if (component->enabled() && RoleOf(*component) == DrawRole::Element) return true;
   return false;
 }
 
@@ -100,20 +122,32 @@ void RenderQueue::Add(const GameObject& object) {
   for (const auto& component : object.components()) {
     if (!component->enabled()) continue;
     const Component* c = component.get();
-    if (auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
-      if (!mesh->mesh) continue;
-      meshes.push_back(mesh);
-      if (mesh->receiveShadows) shadowReceivers.push_back(mesh);
-    } else if (auto* trail = dynamic_cast<const TrailRenderer*>(c)) {
-      trails.push_back(trail);
-    } else if (auto* burst = dynamic_cast<const ParticleBurst*>(c)) {
-      if (!burst->particles().empty()) bursts.push_back(burst);
-    } else if (auto* sun = dynamic_cast<const Light*>(c)) {
-      if (light == nullptr) light = sun;
-    } else if (auto* found = dynamic_cast<const RenderSettings*>(c)) {
-      if (settings == nullptr) settings = found;
-    } else if (auto* canvas = dynamic_cast<const Canvas*>(c)) {
-      if (canvas->mode == CanvasMode::WorldSpace && UiSystem::IsVisible(object)) AddCanvas(*canvas);
+    switch (RoleOf(*c)) {
+      case DrawRole::Mesh: {
+        const auto* mesh = static_cast<const MeshRenderer*>(c);
+        if (!mesh->mesh) break;
+        meshes.push_back(mesh);
+        if (mesh->receiveShadows) shadowReceivers.push_back(mesh);
+        break;
+      }
+      case DrawRole::Trail: trails.push_back(static_cast<const TrailRenderer*>(c)); break;
+      case DrawRole::Burst:
+        if (const auto* burst = static_cast<const ParticleBurst*>(c); !burst->particles().empty())
+          bursts.push_back(burst);
+        break;
+      case DrawRole::Sun:
+        if (light == nullptr) light = static_cast<const Light*>(c);
+        break;
+      case DrawRole::Settings:
+        if (settings == nullptr) settings = static_cast<const RenderSettings*>(c);
+        break;
+      case DrawRole::Canvas:
+        if (const auto* canvas = static_cast<const Canvas*>(c);
+            canvas->mode == CanvasMode::WorldSpace && UiSystem::IsVisible(object))
+          AddCanvas(*canvas);
+        break;
+      case DrawRole::Element:
+      case DrawRole::None: break;
     }
   }
 }

@@ -194,6 +194,8 @@ bool UiSystem::PressButtonNamed(Engine& engine, const std::string& name) {
 std::vector<Canvas*> UiSystem::ScreenCanvasesInDrawOrder(const World& world) {
   std::vector<Canvas*> canvases;
   for (const auto& object : world.objects()) {
+    // Templates and inactive objects are most of the world and show nothing: no component search.
+    if (!object->IsAlive() || !object->activeInHierarchy()) continue;
     Canvas* canvas = object->GetComponent<Canvas>();
     if (canvas != nullptr && canvas->mode == CanvasMode::ScreenSpace && IsVisible(*object))
       canvases.push_back(canvas);

@@ -343,6 +343,33 @@ TEST_F(RenderSceneTest, QueueHoldsOnlyWhatIsLiveActiveAndEnabled) {
   EXPECT_EQ(&queue.Settings(), &RenderSettings::Defaults());
 }
 
+class SpinningMesh : public MeshRenderer {
+ public:
+  using MeshRenderer::MeshRenderer;
+};
+class Idle : public Behaviour {};
+
+// The queue knows a component by what it is, not by its exact class.
+TEST_F(RenderSceneTest, QueueTakesSubclassesOfWhatItDrawsAndSkipsBehaviours) {
+  LoadScene([](Scene& s) {
+    auto& spinner = s.CreateObject("Spinner");
+    spinner.AddComponent<Idle>();
+    spinner.AddComponent<SpinningMesh>(MeshShape::Box);
+    auto& hud = s.CreateObject("Hud");
+    hud.AddComponent<Canvas>();
+    hud.CreateChild("Bar").AddComponent<FilledImage>();
+    hud.CreateChild("Idle").AddComponent<Idle>();
+  });
+  for (int pass = 0; pass < 2; ++pass) {  // what the queue learnt the first time holds the second
+    RenderQueue queue = RenderQueue::Collect(engine.world());
+    ASSERT_EQ(queue.meshes.size(), 1u);
+    EXPECT_EQ(queue.meshes[0]->gameObject().name, "Spinner");
+    ASSERT_EQ(queue.screenCanvases.size(), 1u);
+    ASSERT_EQ(queue.screenCanvases[0].elements.size(), 1u);
+    EXPECT_EQ(queue.screenCanvases[0].elements[0]->name, "Bar");
+  }
+}
+
 TEST_F(RenderSceneTest, QueueListsCanvasElementsParentsFirstAndLeavesOutHiddenOnes) {
   LoadScene([](Scene& s) {
     auto& world = s.CreateObject("Labels");
