@@ -10,7 +10,8 @@
 // engine's frame (input, behaviours, physics, routines, loads) and the window's work before any
 // GL call (collecting what is drawn, the still-screen fingerprint, the shadow discs). Prints the
 // median, 99th percentile and worst of the frame and of each of those phases, and the slowest
-// frames phase by phase, so a spike can be told from the steady cost.
+// frames phase by phase, so a spike can be told from the steady cost. Both runs end with their
+// slowest frames by number: the same seed gives the same frame numbers.
 // Usage: SDL_VIDEODRIVER=offscreen build/release/bench/play_frame [SECONDS] [--passes | --simulation]
 #include <epoxy/gl.h>
 
@@ -190,6 +191,17 @@ void PrintSlowest(std::vector<SimulationFrame> frames, std::size_t count) {
                 frames[i].collect, frames[i].signature, frames[i].shadows);
 }
 
+void PrintSlowestDrawn(const std::vector<double>& milliseconds, const std::vector<long long>& numbers,
+                       std::size_t count) {
+  std::vector<std::size_t> order(milliseconds.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return milliseconds[a] > milliseconds[b]; });
+  std::printf("slowest play frames (frame number: ms):");
+  for (std::size_t i = 0; i < std::min(count, order.size()); ++i)
+    std::printf("%s %lld: %.2f", i == 0 ? "" : ",", numbers[order[i]], milliseconds[order[i]]);
+  std::printf("\n");
+}
+
 int RunSimulation(const ShippedData& data, double seconds) {
   std::vector<SimulationFrame> playFrames;
   {
@@ -249,6 +261,7 @@ int main(int argc, char** argv) {
   platform::Log::SetEcho(nullptr);
 
   std::vector<double> playFrames;
+  std::vector<long long> playFrameNumbers;
   PassSums menuPasses;
   PassSums playPasses;
   {
@@ -280,7 +293,10 @@ int main(int argc, char** argv) {
         glFinish();  // the frame counts once the GPU (here the CPU) has drawn it
       });
       // Menus, panels and scene loads are not play: count the frames of a running game.
-      if (Playing()) playFrames.push_back(ms);
+      if (Playing()) {
+        playFrames.push_back(ms);
+        playFrameNumbers.push_back(frame);
+      }
     }
   }
   if (passes) {
@@ -298,5 +314,6 @@ int main(int argc, char** argv) {
   std::printf("clear-and-present frame: median %.2f ms\n", clear);
   std::printf("ratio p99 / clear %.1f, worst / clear %.1f (GL: %s, quality %s)\n", p99 / clear, worst / clear,
               rendererName.c_str(), quality == platform::RenderQuality::Low ? "low" : "high");
+  PrintSlowestDrawn(playFrames, playFrameNumbers, 8);
   return 0;
 }
