@@ -4,7 +4,7 @@
 // own voice (Play restarts from the start, Stop, IsPlaying, volume, loop); one process-wide
 // device chosen by Audio::Install, and a global pause that holds every voice where it is.
 // Device choice: until a device is installed, sounds go to a null sink that plays nothing, so
-// headless runs and tests need no setup. The desktop backend installs SDL2_mixer when a sound
+// headless runs and tests need no setup. The desktop backend installs its SDL device when a sound
 // device opens and puts the null sink back when it closes. A newly installed device takes over
 // the pause state but not the voices of the one before: sources simply read as stopped.
 // Relies on: the engine's component life cycle (a disabled source stops, a destroyed one frees

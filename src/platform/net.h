@@ -7,7 +7,8 @@
 // too many redirects, a stalled or too slow transfer, or a picture that is refused (PNG or JPEG
 // within the size cap, picture_decoder.h).
 // Answers given in place of the network and held answers (web_answers.h) come first.
-// Relies on: libcurl on a worker thread (TLS peers and host names verified), or in a web build
+// Relies on: libcurl on a worker thread, opened at the first request (curl_library.h; without
+// it every request fails with the reason), TLS peers and host names verified, or in a web build
 // the browser's fetch calling back on the main thread; PictureDecoder, the caps of web_limits.h.
 // Limits: GET only, no cookies, no retries. The picture is decoded on the worker thread, never
 // on the frame loop (in a web build, when its last byte arrives); the results are read on the

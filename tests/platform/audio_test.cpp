@@ -2,9 +2,11 @@
 
 #include <deque>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixtures/engine_fixture.h"
@@ -213,7 +215,7 @@ TEST_F(AudioSourceTest, ACopyKeepsTheSettingsAndGetsAVoiceOfItsOwn) {
   EXPECT_NE(first.voice(), second.voice());
 }
 
-// The SDL2_mixer device on SDL's dummy driver, which mixes without a sound card.
+// The SDL audio device on SDL's dummy driver, which mixes without a sound card.
 class SdlAudioTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -280,6 +282,17 @@ TEST_F(SdlAudioTest, ClipsItCannotPlayAreRefused) {
   EXPECT_FALSE(device->IsPlaying(2));
   EXPECT_FALSE(device->IsPlaying(3));
   EXPECT_EQ(device->ChannelCount(), 0);
+}
+
+TEST_F(SdlAudioTest, TheDeviceMixesOnItsOwnThreadUntilAOneShotVoiceEnds) {
+  device->Play(1, Tone("blip", 0.05), 1, false);
+  device->Play(2, Tone("long", 10), 1, true);
+  // The dummy driver asks for samples in real time, as a sound card would.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (device->IsPlaying(1) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(device->IsPlaying(1));
+  EXPECT_TRUE(device->IsPlaying(2));
 }
 
 TEST(SdlAudioOpenTest, AnUnknownDriverGivesTheReason) {

@@ -1,8 +1,8 @@
 #include "platform/desktop/gl_offscreen_context.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include "platform/desktop/gl_api.h"
+#include "platform/desktop/screenshot.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -64,20 +64,12 @@ std::shared_ptr<Texture> GlOffscreenContext::ReadPixels() const {
 }
 
 bool GlOffscreenContext::SavePng(const std::string& path) {
-  auto picture = ReadPixels();
-  std::vector<uint8_t> pixels = picture->pixels();
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
-  if (surface == nullptr) {
-    error_ = SDL_GetError();
-    return false;
-  }
+  Picture picture{width_, height_, ReadPixels()->pixels()};
   // The picture is opaque whatever alpha the blending left behind.
-  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-  bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!saved) error_ = IMG_GetError();
-  SDL_FreeSurface(surface);
-  return saved;
+  for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+  auto problem = platform::SavePng(picture, path);
+  if (problem) error_ = *problem;
+  return !problem;
 }
 
 }  // namespace platform

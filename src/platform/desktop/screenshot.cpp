@@ -2,11 +2,9 @@
 
 #include "platform/desktop/gl_api.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace platform {
 
@@ -31,13 +29,14 @@ Picture ReadBackBuffer(int width, int height) {
 }
 
 std::optional<std::string> SavePng(const Picture& picture, const std::string& path) {
-  // SDL only reads the pixels here, whatever the missing const says.
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width, picture.height,
-                                         32, picture.width * 4, SDL_PIXELFORMAT_RGBA32),
-      &SDL_FreeSurface);
-  if (!surface) return "cannot write screenshot " + path + ": " + SDL_GetError();
-  if (IMG_SavePNG(surface.get(), path.c_str()) != 0) return "cannot write screenshot " + path + ": " + IMG_GetError();
+  // libpng's simplified writer: it cleans up after itself on every failure.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGBA;
+  if (png_image_write_to_file(&image, path.c_str(), 0, picture.rgba.data(), picture.width * 4, nullptr) == 0)
+    return "cannot write screenshot " + path + ": " + image.message;
   return std::nullopt;
 }
 

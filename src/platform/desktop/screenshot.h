@@ -2,7 +2,7 @@
 // Pictures of what the window drew, for checks and store images.
 // Offers: reading the back buffer of the current GL context (before it is presented), rows
 // turned to run from the top as image files expect, made opaque; saving a picture as PNG.
-// Relies on: a current GL context (epoxy) for reading, SDL2_image for writing.
+// Relies on: a current GL context (epoxy) for reading, libpng for writing.
 #include <cstdint>
 #include <optional>
 #include <string>

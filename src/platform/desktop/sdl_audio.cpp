@@ -5,9 +5,8 @@
 #endif
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <cmath>
+#include <span>
 
 namespace platform {
 namespace {
@@ -44,95 +43,122 @@ class QuietAlsa {
 };
 #endif
 
-int MixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
-
 }  // namespace
+
+class SdlAudio::MixerLock {
+ public:
+  explicit MixerLock(unsigned device) : device_(device) { SDL_LockAudioDevice(device_); }
+  ~MixerLock() { SDL_UnlockAudioDevice(device_); }
+  MixerLock(const MixerLock&) = delete;
+  MixerLock& operator=(const MixerLock&) = delete;
+
+ private:
+  unsigned device_;
+};
 
 std::variant<std::unique_ptr<SdlAudio>, std::string> SdlAudio::Open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
+  std::unique_ptr<SdlAudio> audio(new SdlAudio());
+  SDL_AudioSpec wanted{};
+  wanted.freq = AudioClip::kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = kChunkFrames;
+  wanted.callback = &SdlAudio::FillBuffer;
+  wanted.userdata = audio.get();
   {
     QuietAlsa quiet;
     // No format changes allowed: SDL converts for the hardware, so clips never need resampling.
-    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
-      std::string reason = Mix_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return reason;
-    }
+    audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   }
-  Mix_AllocateChannels(0);
-  return std::unique_ptr<SdlAudio>(new SdlAudio());
+  if (audio->device_ == 0) {
+    std::string reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return reason;
+  }
+  SDL_PauseAudioDevice(audio->device_, 0);
+  return audio;
 }
 
 SdlAudio::~SdlAudio() {
-  Mix_HaltChannel(-1);
-  voices_.clear();
-  cache_.clear();
-  Mix_CloseAudio();
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);  // the callback has returned for good once this does
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-SdlAudio::Converted::~Converted() {
-  if (chunk != nullptr) Mix_FreeChunk(chunk);
+void SdlAudio::FillBuffer(void* self, uint8_t* stream, int bytes) {
+  auto& audio = *static_cast<SdlAudio*>(self);
+  // SDL holds the device's lock around this call.
+  audio.mixer_.Mix({reinterpret_cast<int16_t*>(stream), static_cast<std::size_t>(bytes) / sizeof(int16_t)});
 }
 
 void SdlAudio::Play(VoiceKey voice, std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
   auto converted = Convert(clip);
   if (!converted) return;
   const int channel = ChannelOf(voice);
-  Mix_Volume(channel, MixerVolume(volume));
-  Mix_PlayChannel(channel, converted->chunk, loop ? -1 : 0);
-  if (paused_) Mix_Pause(channel);
+  {
+    MixerLock lock(device_);
+    mixer_.Start(channel, converted, volume, loop);
+  }
   voices_[voice].converted = std::move(converted);
 }
 
 void SdlAudio::Stop(VoiceKey voice) {
   auto found = voices_.find(voice);
   if (found == voices_.end()) return;
-  Mix_HaltChannel(found->second.channel);
+  {
+    MixerLock lock(device_);
+    mixer_.Halt(found->second.channel);
+  }
   found->second.converted.reset();
 }
 
 void SdlAudio::SetVolume(VoiceKey voice, float volume) {
-  if (const Voice* entry = Find(voice)) Mix_Volume(entry->channel, MixerVolume(volume));
+  const Voice* entry = Find(voice);
+  if (entry == nullptr) return;
+  MixerLock lock(device_);
+  mixer_.SetVolume(entry->channel, volume);
 }
 
 bool SdlAudio::IsPlaying(VoiceKey voice) const {
   const Voice* entry = Find(voice);
-  return entry != nullptr && entry->converted && Mix_Playing(entry->channel) != 0;
+  if (entry == nullptr || !entry->converted) return false;
+  MixerLock lock(device_);
+  return mixer_.IsPlaying(entry->channel);
 }
 
 void SdlAudio::SetPaused(bool paused) {
-  paused_ = paused;
-  if (paused)
-    Mix_Pause(-1);
-  else
-    Mix_Resume(-1);
+  MixerLock lock(device_);
+  mixer_.SetPaused(paused);
 }
 
 void SdlAudio::Release(VoiceKey voice) {
   auto found = voices_.find(voice);
   if (found == voices_.end()) return;
-  Mix_HaltChannel(found->second.channel);
+  {
+    MixerLock lock(device_);
+    mixer_.Halt(found->second.channel);
+  }
   freeChannels_.push_back(found->second.channel);
   voices_.erase(found);
 }
 
-std::shared_ptr<SdlAudio::Converted> SdlAudio::Convert(const std::shared_ptr<const AudioClip>& clip) {
+SdlAudio::Converted SdlAudio::Convert(const std::shared_ptr<const AudioClip>& clip) {
   if (!clip || clip->samples.empty() || (clip->channels != 1 && clip->channels != 2)) return nullptr;
   std::erase_if(cache_, [](const auto& entry) { return entry.second.clip.expired(); });
   auto found = cache_.find(clip.get());
   if (found != cache_.end()) return found->second.converted;
 
-  auto converted = std::make_shared<Converted>();
+  Converted converted;
   if (clip->channels == 2) {
-    converted->stereo = clip->samples;
+    // The clip's own samples, kept alive by the voice: a 12 s loop is not copied.
+    converted = Converted(clip, &clip->samples);
   } else {
-    converted->stereo.reserve(clip->samples.size() * 2);
-    for (int16_t sample : clip->samples) converted->stereo.insert(converted->stereo.end(), {sample, sample});
+    auto stereo = std::make_shared<std::vector<int16_t>>();
+    stereo->reserve(clip->samples.size() * 2);
+    for (int16_t sample : clip->samples) stereo->insert(stereo->end(), {sample, sample});
+    converted = std::move(stereo);
   }
-  converted->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(converted->stereo.data()),
-                                       static_cast<Uint32>(converted->stereo.size() * sizeof(int16_t)));
-  if (converted->chunk == nullptr) return nullptr;
   cache_[clip.get()] = {clip, converted};
   return converted;
 }
@@ -143,7 +169,6 @@ int SdlAudio::ChannelOf(VoiceKey voice) {
   int channel;
   if (freeChannels_.empty()) {
     channel = channelCount_++;
-    Mix_AllocateChannels(channelCount_);
   } else {
     channel = freeChannels_.back();
     freeChannels_.pop_back();

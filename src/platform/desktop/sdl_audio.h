@@ -1,9 +1,11 @@
 #pragma once
-// The audio device on SDL2_mixer: 44100 Hz stereo, 16-bit, one mixer channel per voice.
+// The audio device on SDL's own audio callback: 44100 Hz stereo, 16-bit, one mixer channel per
+// voice, added up by our VoiceMixer on SDL's audio thread.
 // Offers: Open, which gives the device or the reason there is none (no sound card, no driver);
-// clips are converted to the device format once and shared by every voice that plays them;
-// loops run on the mixer (loops = -1). Relies on: SDL's audio subsystem, which it starts and
-// stops itself. Limits: main thread only; one device open at a time.
+// clips are converted to the device format once and shared by every voice that plays them
+// (stereo clips are played from their own samples, not copied). Relies on: SDL's audio
+// subsystem, which it starts and stops itself; every change to the mixer is made under the
+// device's lock. Limits: main thread only; one device open at a time.
 #include <map>
 #include <memory>
 #include <string>
@@ -11,8 +13,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-
-struct Mix_Chunk;
+#include "platform/desktop/voice_mixer.h"
 
 namespace platform {
 
@@ -34,31 +35,31 @@ class SdlAudio : public AudioDevice {
   int ChannelCount() const { return channelCount_; }
 
  private:
-  // A clip in the device's format; kept while any voice or the cache holds it.
-  struct Converted {
-    std::vector<int16_t> stereo;
-    Mix_Chunk* chunk = nullptr;
-    ~Converted();
-  };
+  // A clip in the device's format, interleaved stereo; kept while any voice or the cache holds it.
+  using Converted = VoiceMixer::Samples;
   struct CacheEntry {
     std::weak_ptr<const AudioClip> clip;
-    std::shared_ptr<Converted> converted;
+    Converted converted;
   };
   struct Voice {
     int channel = -1;
-    std::shared_ptr<Converted> converted;
+    Converted converted;
   };
+  // Holds SDL's audio thread out of the mixer for as long as it lives.
+  class MixerLock;
 
   SdlAudio() = default;
-  std::shared_ptr<Converted> Convert(const std::shared_ptr<const AudioClip>& clip);
+  static void FillBuffer(void* self, uint8_t* stream, int bytes);
+  Converted Convert(const std::shared_ptr<const AudioClip>& clip);
   int ChannelOf(VoiceKey voice);
   const Voice* Find(VoiceKey voice) const;
 
+  unsigned device_ = 0;  // SDL's id; 0 until the device is open
+  VoiceMixer mixer_;
   std::map<const AudioClip*, CacheEntry> cache_;
   std::map<VoiceKey, Voice> voices_;
   std::vector<int> freeChannels_;
   int channelCount_ = 0;
-  bool paused_ = false;
 };
 
 }  // namespace platform
