@@ -208,6 +208,8 @@ int RunGame(const Options& options) {
   if (auto status = ClaimDataDir(dataDir, options, lock)) return *status;
   platform::PrefsStore store(dataDir / "prefs.sqlite");
   AudioSynth::KeepLoopsIn(dataDir / "sounds");
+  // Read while the window opens and the boot scene waits; joined when the run ends.
+  const auto loops = AudioSynth::PrepareLoops();
   platform::Prefs::Use(&store);
   if (options.seed) platform::Random::Seed(*options.seed);
   script::ScriptAdNetwork ads(script && script::ScriptParser::UsesAds(*script));

@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/scene.h"
 #include "scenes/audio_synth.h"
+#include "scenes/loop_hand_over.h"
 #include "scenes/procedural_art.h"
 #include "ui/audio_manger.h"
 #include "ui/background_audio.h"
@@ -42,7 +43,12 @@ AudioManger& BuildSoundEffects(platform::Scene& scene) {
 BackgroundAudio& BuildBackgroundMusic(platform::Scene& scene) {
   auto& object = scene.CreateObject("Background Audio");
   auto& music = object.AddComponent<BackgroundAudio>();
-  music.backgroundAudio = Source(object, "Music", AudioSynth::MusicLoop(), 0.45f, true);
-  music.backgroundAir = Source(object, "Air", AudioSynth::AirLoop(), 0.25f, true);
+  music.backgroundAudio = Source(object, "Music", nullptr, 0.45f, true);
+  music.backgroundAir = Source(object, "Air", nullptr, 0.25f, true);
+  // Loops still on their way come a few frames later; the first frame does not wait for them.
+  if (AudioSynth::LoopsReady())
+    LoopHandOver::GiveLoops(music);
+  else
+    object.AddComponent<LoopHandOver>();
   return music;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -370,6 +371,9 @@ std::shared_ptr<const AudioClip> Kept(const char* fileName) {
 std::shared_ptr<const AudioClip> KeptMusicLoop() { return Kept<MakeMusicLoop>("music-loop.clip"); }
 std::shared_ptr<const AudioClip> KeptAirLoop() { return Kept<MakeAirLoop>("air-loop.clip"); }
 
+// Workers of PrepareLoops still running.
+std::atomic<int> busyLoopWorkers{0};
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioSynth::Shot() { return Cached<MakeShot>(); }
@@ -382,4 +386,26 @@ std::shared_ptr<const AudioClip> AudioSynth::MusicLoop() { return Cached<KeptMus
 std::shared_ptr<const AudioClip> AudioSynth::AirLoop() { return Cached<KeptAirLoop>(); }
 
 void AudioSynth::KeepLoopsIn(const std::filesystem::path& directory) { LoopFiles().emplace(directory); }
+
+std::future<void> AudioSynth::PrepareLoops() {
+#ifdef __EMSCRIPTEN__
+  return {};
+#else
+  // One loop a worker: on a first start each takes a tenth of a second to build. A loop asked
+  // for meanwhile waits on its clip's one-time initialisation in Cached.
+  busyLoopWorkers = 2;
+  auto prepare = [](std::shared_ptr<const AudioClip> (*loop)()) {
+    return std::async(std::launch::async, [loop] {
+      loop();
+      --busyLoopWorkers;
+    });
+  };
+  return std::async(std::launch::deferred, [music = prepare(MusicLoop), air = prepare(AirLoop)]() mutable {
+    music.get();
+    air.get();
+  });
+#endif
+}
+
+bool AudioSynth::LoopsReady() { return busyLoopWorkers == 0; }
 

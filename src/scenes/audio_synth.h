@@ -5,8 +5,10 @@
 // clicks when a sound starts, stops or wraps, and peaks stay well below full scale so mixing a
 // few at once does not clip. Limits: each loop takes some 0.1 s to build in a release build
 // (several times that in debug), so ask for them while loading, not mid-game; with a folder to
-// keep them in, they are built once and read from their files at later starts.
+// keep them in, they are built once and read from their files at later starts. PrepareLoops
+// takes even that off the main thread.
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "platform/audio.h"
@@ -25,5 +27,11 @@ class AudioSynth {
   // From now on the loops are kept as files in `directory` (see AudioClipCache); call it before
   // the first loop is asked for.
   static void KeepLoopsIn(const std::filesystem::path& directory);
+  // Reads (or builds) both loops on worker threads from now on; MusicLoop and AirLoop asked for
+  // before a worker is done wait for it. The future ends with the work: keep it for the run.
+  // A web build has no threads: there the loops are made when first asked for, as without this.
+  [[nodiscard]] static std::future<void> PrepareLoops();
+  // False while a worker of PrepareLoops is still busy: asking for a loop now would wait.
+  static bool LoopsReady();
 };
 

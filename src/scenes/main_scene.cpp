@@ -13,6 +13,7 @@
 #include "scenes/character_builder.h"
 #include "scenes/end_panels_builder.h"
 #include "scenes/hud_builder.h"
+#include "scenes/loop_hand_over.h"
 #include "scenes/menu_builder.h"
 #include "scenes/menu_links.h"
 #include "scenes/menu_services.h"
@@ -109,6 +110,8 @@ void BuildMainScene(platform::Scene& scene, const std::vector<LevelRecord>& leve
   registry.rateUsPanel = &BuildRateUsPanel(scene);
   BuildAimHint(*registry.levelFillBarPanel).passed = registry.gameWinPanel->gameWinCanvas;
   BuildSoundEffects(scene);
+  // The boot scene may have ended before the music's loops were ready: no game without them.
+  LoopHandOver::Finish();
   scene.CreateObject("Interruptions").AddComponent<InterruptionHandler>();
   BuildPowerTemplates(scene, powers);
   TunePowers(scene, powers, tuning);
