@@ -11,7 +11,9 @@
 namespace platform {
 namespace {
 
-constexpr int kChunkFrames = 1024;
+// SDL's audio thread sleeps two buffers' time before it lets a closed device go, which every
+// exit waits for; 512 frames (11.6 ms) also halve how late a shot is heard.
+constexpr int kChunkFrames = 512;
 
 #ifdef __EMSCRIPTEN__
 struct QuietAlsa {
