@@ -27,10 +27,19 @@ bool Touches(const btPersistentManifold& manifold) {
   return false;
 }
 
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms, about 4 MiB, for a
+// world of a few dozen bodies; past a pool's end Bullet allocates one by one.
+btDefaultCollisionConstructionInfo ArenaSizedPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{ArenaSizedPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
