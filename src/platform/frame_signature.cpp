@@ -53,14 +53,35 @@ void AddMaterial(Hasher& hash, const Material* material) {
   hash.AddTexture(material->GetTexture(Material::kEmissionMap).get());
 }
 
+void AddMesh(Hasher& hash, const MeshRenderer& renderer) {
+  hash.Add(renderer.mesh ? renderer.mesh->Id() : ObjectId{});
+  hash.Add(renderer.transform().LocalToWorld());
+  AddMaterial(hash, renderer.material.get());
+}
+
 void AddMeshes(Hasher& hash, const RenderQueue& queue) {
   hash.Add(queue.meshes.size());
-  for (const MeshRenderer* renderer : queue.meshes) {
-    hash.Add(renderer->mesh ? renderer->mesh->Id() : ObjectId{});
-    hash.Add(renderer->transform().LocalToWorld());
-    AddMaterial(hash, renderer->material.get());
-  }
+  for (const MeshRenderer* renderer : queue.meshes) AddMesh(hash, *renderer);
   for (const ShadowDisc& disc : queue.ShadowDiscs()) hash.Add(disc);
+}
+
+// The camera, the light and the ambient colours: what every lit pixel depends on.
+void AddView(Hasher& hash, const RenderQueue& queue, const Camera* camera, Vector2 viewport) {
+  hash.Add(camera != nullptr);
+  if (camera != nullptr) {
+    hash.Add(camera->ViewMatrix());
+    hash.Add(camera->ProjectionMatrix(viewport.x / viewport.y));
+    hash.Add(camera->backgroundColor);
+  }
+  hash.Add(queue.light != nullptr);
+  if (queue.light != nullptr) {
+    hash.Add(queue.light->direction());
+    hash.Add(queue.light->color);
+    hash.Add(queue.light->intensity);
+  }
+  const RenderSettings& look = queue.Settings();
+  hash.Add(look.ambientLight);
+  hash.Add(look.ambientGround);
 }
 
 // Whether the trail makes a ribbon this frame: two points at least, its object counting as one.
@@ -184,26 +205,25 @@ uint64_t FrameSignature::Of(const RenderQueue& queue, const Camera* camera, Vect
     AddScreenElements(hash, queue, viewport, *cover);
     return hash.value();
   }
-  hash.Add(camera != nullptr);
-  if (camera != nullptr) {
-    hash.Add(camera->ViewMatrix());
-    hash.Add(camera->ProjectionMatrix(viewport.x / viewport.y));
-    hash.Add(camera->backgroundColor);
-  }
-  hash.Add(queue.light != nullptr);
-  if (queue.light != nullptr) {
-    hash.Add(queue.light->direction());
-    hash.Add(queue.light->color);
-    hash.Add(queue.light->intensity);
-  }
-  const RenderSettings& look = queue.Settings();
-  hash.Add(look.ambientLight);
-  hash.Add(look.ambientGround);
+  AddView(hash, queue, camera, viewport);
   AddMeshes(hash, queue);
   AddEffects(hash, queue, gameTime);
   AddWorldElements(hash, queue);
   AddScreenElements(hash, queue, viewport, {});
   return hash.value();
+}
+
+uint64_t FrameSignature::OfStillScenery(const RenderQueue& queue, const Camera& camera, Vector2 viewport) {
+  Hasher hash;
+  hash.Add(viewport);
+  AddView(hash, queue, &camera, viewport);
+  bool any = false;
+  for (const MeshRenderer* renderer : queue.meshes)
+    if (renderer->staticScenery) {
+      AddMesh(hash, *renderer);
+      any = true;
+    }
+  return any ? hash.value() : 0;
 }
 
 }  // namespace platform

@@ -20,6 +20,9 @@ class FrameSignature {
  public:
   // `gameTime` matters only while trails fade with it.
   static uint64_t Of(const RenderQueue& queue, const Camera* camera, Vector2 viewport, double gameTime);
+  // A fingerprint of the solid meshes marked as static scenery as the camera sees them under this
+  // frame's light; 0 when there are none.
+  static uint64_t OfStillScenery(const RenderQueue& queue, const Camera& camera, Vector2 viewport);
 };
 
 }  // namespace platform

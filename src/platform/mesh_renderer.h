@@ -21,7 +21,8 @@ class MeshRenderer : public Component {
         mesh(other.mesh),
         material(other.material),
         castShadow(other.castShadow),
-        receiveShadows(other.receiveShadows) {}
+        receiveShadows(other.receiveShadows),
+        staticScenery(other.staticScenery) {}
 
   std::shared_ptr<Mesh> mesh;
   std::shared_ptr<Material> material;
@@ -29,6 +30,9 @@ class MeshRenderer : public Component {
   bool castShadow = true;
   // The object is floor: shadows of objects above it fall on its top.
   bool receiveShadows = false;
+  // Set on what never moves or changes (floor, walls, props): a renderer may draw it once and
+  // keep the picture. Only a hint: were it to change after all, the kept picture is drawn again.
+  bool staticScenery = false;
 
   // The first call copies the shared material for this renderer alone; later calls return it.
   Material& InstanceMaterial();

@@ -51,6 +51,7 @@ platform::MeshRenderer& Solid(platform::GameObject& parent, const std::string& n
                               Vector3 euler = {0, 0, 0}) {
   auto& renderer = scene_parts::Part(parent, name, shape, std::move(paint), position, scale, euler);
   renderer.gameObject().tag = "OtherObject";
+  renderer.staticScenery = true;  // the arena never moves: drawn once and kept
   return renderer;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -473,14 +474,15 @@ class RenderPictureTest : public fixtures::EngineTest {
   void TearDown() override { renderer.reset(); }
 
   virtual GlApi Api() const { return GlApi::Desktop33; }
+  virtual bool Multisampled() const { return true; }
   // One context of each kind for the whole run: Mesa gives back what a context took only when
   // the process ends, so a context per test would read as leaks.
   GlOffscreenContext& Context() const {
-    static GlOffscreenContext* contexts[2] = {};
-    GlOffscreenContext*& context = contexts[Api() == GlApi::Es30 ? 1 : 0];
+    static GlOffscreenContext* contexts[2][2] = {};
+    GlOffscreenContext*& context = contexts[Api() == GlApi::Es30 ? 1 : 0][Multisampled() ? 1 : 0];
     if (context == nullptr) {
       setenv("PILLSTORM_ASSET_DIR", PILLSTORM_ASSET_DIR, 0);
-      context = new GlOffscreenContext(kWidth, kHeight, Api());
+      context = new GlOffscreenContext(kWidth, kHeight, Api(), Multisampled() ? 4 : 0);
     }
     return *context;
   }
@@ -979,6 +981,99 @@ TEST_F(RenderPictureTest, WorldBarsFillFromTheirLeftFacingTheCamera) {
 }
 
 class RenderCacheTest : public RenderPictureTest {};
+
+// The still scenery is kept on a window without multisampling, as the low quality makes it.
+class RenderKeptSceneryTest : public RenderPictureTest {
+ protected:
+  bool Multisampled() const override { return false; }
+
+  GameObject& AddStillFloor(Scene& s) {
+    auto& floor = AddBody(s, MeshShape::Plane, {0, 0, 0}, 1, {0.3f, 0.5f, 0.4f, 1});
+    floor.GetComponent<MeshRenderer>()->staticScenery = true;
+    return floor;
+  }
+};
+
+// Frames drawn from the kept still scenery look exactly like frames drawn whole, whatever changed.
+TEST_F(RenderKeptSceneryTest, KeptSceneryShowsEveryChangeLikeAWholeDraw) {
+  GameObject* camera = nullptr;
+  GameObject* sun = nullptr;
+  GameObject* floor = nullptr;
+  GameObject* wall = nullptr;
+  GameObject* ball = nullptr;
+  LoadScene([&](Scene& s) {
+    camera = &AddCamera(s, {0, 6, 7}, {0, 0, 0});
+    sun = &s.CreateObject("Sun");
+    sun->transform().SetEulerAngles({50, -30, 0});
+    sun->AddComponent<Light>();
+    floor = &AddStillFloor(s);
+    wall = &AddBody(s, MeshShape::Box, {0, 0.5f, 1.5f}, 1, {0.2f, 0.3f, 0.9f, 1});
+    wall->GetComponent<MeshRenderer>()->staticScenery = true;
+    // Half behind the wall: only a kept depth hides that half.
+    ball = &AddBody(s, MeshShape::Sphere, {0.6f, 0.5f, 0.5f}, 1, {0.9f, 0.2f, 0.1f, 1});
+  });
+  GlRenderer whole;  // the same scene drawn without keeping anything
+  auto drawWhole = [&] {
+    for (GameObject* still : {floor, wall}) still->GetComponent<MeshRenderer>()->staticScenery = false;
+    whole.Render(engine, kWidth, kHeight);
+    for (GameObject* still : {floor, wall}) still->GetComponent<MeshRenderer>()->staticScenery = true;
+    return Context().ReadPixels();
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}},
+      {"the ball moves", [&] { ball->transform().localPosition = {-0.8f, 0.5f, 0.3f}; }},
+      {"the wall is painted", [&] { wall->GetComponent<MeshRenderer>()->InstanceMaterial().SetColor({0.9f, 0.9f, 0.2f, 1}); }},
+      {"the floor moves", [&] { floor->transform().localPosition = {0, -0.3f, 0}; }},
+      {"the camera moves", [&] { camera->transform().localPosition = {1, 5, 7}; camera->transform().LookAt({0, 0, 0}); }},
+      {"the sun turns", [&] { sun->transform().SetEulerAngles({30, 60, 0}); }},
+      {"the sun dims", [&] { sun->GetComponent<Light>()->intensity = 0.4f; }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply();
+    Draw();  // a changed still scenery is drawn whole once, then kept
+    Draw();
+    EXPECT_TRUE(renderer->DrewFromKeptScenery());
+    const std::shared_ptr<Texture> expected = drawWhole();
+    EXPECT_FALSE(whole.DrewFromKeptScenery());
+    int differing = 0;
+    for (std::size_t i = 0; i < expected->pixels().size(); ++i)
+      differing += std::abs(expected->pixels()[i] - picture->pixels()[i]) > 1 ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+TEST_F(RenderKeptSceneryTest, SceneryThatChangesEveryFrameIsNotKept) {
+  GameObject* floor = nullptr;
+  LoadScene([&](Scene& s) {
+    AddCamera(s, {0, 6, 7}, {0, 0, 0});
+    floor = &AddStillFloor(s);
+  });
+  for (int frame = 0; frame < 4; ++frame) {
+    floor->transform().localPosition = {0.1f * static_cast<float>(frame), 0, 0};
+    Draw();
+    EXPECT_FALSE(renderer->DrewFromKeptScenery()) << "frame " << frame;
+  }
+  Draw();
+  EXPECT_TRUE(renderer->DrewFromKeptScenery());
+}
+
+// A copy would lose the smooth edges of a multisampled window: there, everything is drawn.
+TEST_F(RenderPictureTest, NothingIsKeptOnAMultisampledWindow) {
+  LoadScene([&](Scene& s) {
+    AddCamera(s, {0, 6, 7}, {0, 0, 0});
+    AddBody(s, MeshShape::Plane, {0, 0, 0}, 1, {0.3f, 0.5f, 0.4f, 1}).GetComponent<MeshRenderer>()->staticScenery =
+        true;
+  });
+  for (int frame = 0; frame < 3; ++frame) {
+    Draw();
+    EXPECT_FALSE(renderer->DrewFromKeptScenery()) << "frame " << frame;
+  }
+}
 
 TEST_F(RenderCacheTest, TexturesUploadOnceAgainOnANewVersionAndGoWithTheTexture) {
   GlTextureCache cache;

@@ -10,15 +10,23 @@
 #include "platform/desktop/gl_frame_view.h"
 #include "platform/desktop/gl_mesh_cache.h"
 #include "platform/desktop/gl_scene_pass.h"
+#include "platform/desktop/gl_scenery_cache.h"
 #include "platform/desktop/gl_text_cache.h"
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/desktop/gl_ui_pass.h"
 #include "platform/engine.h"
+#include "platform/frame_signature.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
 
 namespace platform {
 namespace {
+
+void Clear(Color color) {
+  glDepthMask(GL_TRUE);
+  glClearColor(color.r, color.g, color.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
 GlFrameView ViewOf(const Camera& camera, Vector2 viewport, double gameTime) {
   GlFrameView frame;
@@ -36,8 +44,10 @@ GlFrameView ViewOf(const Camera& camera, Vector2 viewport, double gameTime) {
   return frame;
 }
 
+}  // namespace
+
 // Splits a frame into passes when measuring: each mark waits until the GL work so far is drawn.
-class PassClock {
+class GlRenderer::PassClock {
  public:
   explicit PassClock(bool on) : on_(on) {
     if (on_) glFinish();
@@ -57,8 +67,6 @@ class PassClock {
   std::chrono::steady_clock::time_point last_;
 };
 
-}  // namespace
-
 struct GlRenderer::State {
   GlTextureCache textures;
   GlMeshCache meshes;
@@ -66,6 +74,7 @@ struct GlRenderer::State {
   GlScenePass scene;
   GlEffectPass effects;
   GlUiPass ui{textures, text};
+  GlSceneryCache scenery;
 };
 
 GlRenderer::GlRenderer() : state_(std::make_unique<State>()) {
@@ -88,34 +97,55 @@ void GlRenderer::Render(const RenderQueue& queue, Engine& engine, int drawableWi
   state_->meshes.Sweep();
 
   glViewport(0, 0, drawableWidth, drawableHeight);
-  glDepthMask(GL_TRUE);
   const Camera* camera = Camera::Main();
-  const Color clear = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
-  glClearColor(clear.r, clear.g, clear.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  clock.Mark(passTimes_.clear);
-
-  if (camera != nullptr) {
+  drewFromKeptScenery_ = false;
+  if (camera == nullptr) {
+    Clear({0, 0, 0, 1});
+    clock.Mark(passTimes_.clear);
+  } else {
     const GlFrameView frame = ViewOf(*camera, viewport, engine.clock().time());
-    // Shadows lie between the solid and the see-through meshes; they count as effects.
-    double shadows = 0;
-    double seeThrough = 0;
-    state_->scene.DrawSolid(queue, frame, state_->meshes, state_->textures);
-    clock.Mark(passTimes_.scene);
-    state_->effects.DrawShadows(queue, frame);
-    clock.Mark(shadows);
-    state_->scene.DrawSeeThrough(queue, frame, state_->meshes, state_->textures);
-    clock.Mark(seeThrough);
-    state_->effects.DrawTrails(queue, frame);
-    state_->effects.DrawParticles(queue, frame);
-    clock.Mark(passTimes_.effects);
-    passTimes_.scene += seeThrough;
-    passTimes_.effects += shadows;
+    DrawSolids(queue, *camera, frame, clock);
+    DrawEffectsAndSeeThrough(queue, frame, clock);
     state_->ui.DrawWorld(queue, frame);
   }
   state_->ui.DrawScreen(queue, viewport);
   state_->text.EndFrame();
   clock.Mark(passTimes_.interface);
+}
+
+// From the kept still scenery when there is some and the window takes a copy of it; else all of it.
+void GlRenderer::DrawSolids(const RenderQueue& queue, const Camera& camera, const GlFrameView& frame,
+                            PassClock& clock) {
+  GLint window = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
+  const auto width = static_cast<int>(frame.viewport.x);
+  const auto height = static_cast<int>(frame.viewport.y);
+  const uint64_t still = FrameSignature::OfStillScenery(queue, camera, frame.viewport);
+  const auto drawStill = [&] {
+    Clear(camera.backgroundColor);
+    state_->scene.DrawSolid(queue, frame, state_->meshes, state_->textures, GlScenePass::Solids::StillScenery);
+  };
+  drewFromKeptScenery_ = state_->scenery.Restore(still, static_cast<GLuint>(window), width, height, drawStill);
+  if (!drewFromKeptScenery_) Clear(camera.backgroundColor);
+  clock.Mark(passTimes_.clear);
+  state_->scene.DrawSolid(queue, frame, state_->meshes, state_->textures,
+                          drewFromKeptScenery_ ? GlScenePass::Solids::Moving : GlScenePass::Solids::All);
+  clock.Mark(passTimes_.scene);
+}
+
+// Shadows lie between the solid and the see-through meshes; they count as effects.
+void GlRenderer::DrawEffectsAndSeeThrough(const RenderQueue& queue, const GlFrameView& frame, PassClock& clock) {
+  double shadows = 0;
+  double seeThrough = 0;
+  state_->effects.DrawShadows(queue, frame);
+  clock.Mark(shadows);
+  state_->scene.DrawSeeThrough(queue, frame, state_->meshes, state_->textures);
+  clock.Mark(seeThrough);
+  state_->effects.DrawTrails(queue, frame);
+  state_->effects.DrawParticles(queue, frame);
+  clock.Mark(passTimes_.effects);
+  passTimes_.scene += seeThrough;
+  passTimes_.effects += shadows;
 }
 
 }  // namespace platform

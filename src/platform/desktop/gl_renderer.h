@@ -9,8 +9,10 @@
 
 namespace platform {
 
+class Camera;
 class Engine;
 class RenderQueue;
+struct GlFrameView;
 
 class GlRenderer {
  public:
@@ -23,14 +25,22 @@ class GlRenderer {
   // The same from a queue the caller has already collected this frame.
   void Render(const RenderQueue& queue, Engine& engine, int drawableWidth, int drawableHeight);
 
+  // Whether the last frame started from the kept picture of the still scenery (gl_scenery_cache.h).
+  bool DrewFromKeptScenery() const { return drewFromKeptScenery_; }
+
   // With measuring on, each Render waits for every pass and keeps their times.
   void MeasurePasses(bool on) { measuring_ = on; }
   const GlPassTimes& LastPassTimes() const { return passTimes_; }
 
  private:
   struct State;
+  class PassClock;
+  void DrawSolids(const RenderQueue& queue, const Camera& camera, const GlFrameView& frame, PassClock& clock);
+  void DrawEffectsAndSeeThrough(const RenderQueue& queue, const GlFrameView& frame, PassClock& clock);
+
   std::unique_ptr<State> state_;
   bool measuring_ = false;
+  bool drewFromKeptScenery_ = false;
   GlPassTimes passTimes_;
 };
 

@@ -69,8 +69,8 @@ Vector3 Rgb(Color color, float scale = 1) { return Vector3(color.r, color.g, col
 GlScenePass::GlScenePass() : shader_("lit", kVertex, kFragment) {}
 
 void GlScenePass::DrawSolid(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes,
-                            GlTextureCache& textures) {
-  std::vector<Item> items = Select(queue, frame, false);
+                            GlTextureCache& textures, Solids which) {
+  std::vector<Item> items = Select(queue, frame, false, which);
   // Nearest first, so that hidden surfaces fail the depth test before they are shaded.
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
   Prepare(queue, frame);
@@ -97,10 +97,11 @@ const Material& GlScenePass::MaterialOf(const MeshRenderer& renderer) const {
 }
 
 std::vector<GlScenePass::Item> GlScenePass::Select(const RenderQueue& queue, const GlFrameView& frame,
-                                                   bool seeThrough) const {
+                                                   bool seeThrough, Solids which) const {
   std::vector<Item> items;
   for (const MeshRenderer* renderer : queue.meshes)
-    if ((MaterialOf(*renderer).color().a < 1) == seeThrough)
+    if ((MaterialOf(*renderer).color().a < 1) == seeThrough &&
+        (which == Solids::All || renderer->staticScenery == (which == Solids::StillScenery)))
       items.push_back({renderer, glm::distance(renderer->transform().position(), frame.cameraPosition)});
   return items;
 }

@@ -16,9 +16,13 @@ namespace platform {
 
 class GlScenePass {
  public:
+  // Which solid meshes a draw takes: all, or those marked as static scenery, or the others.
+  enum class Solids { All, StillScenery, Moving };
+
   GlScenePass();
 
-  void DrawSolid(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes, GlTextureCache& textures);
+  void DrawSolid(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes, GlTextureCache& textures,
+                 Solids which = Solids::All);
   void DrawSeeThrough(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes,
                       GlTextureCache& textures);
 
@@ -28,7 +32,8 @@ class GlScenePass {
     float distance;
   };
   const Material& MaterialOf(const MeshRenderer& renderer) const;
-  std::vector<Item> Select(const RenderQueue& queue, const GlFrameView& frame, bool seeThrough) const;
+  std::vector<Item> Select(const RenderQueue& queue, const GlFrameView& frame, bool seeThrough,
+                           Solids which = Solids::All) const;
   void Prepare(const RenderQueue& queue, const GlFrameView& frame);
   void DrawItems(const std::vector<Item>& items, const GlFrameView& frame, GlMeshCache& meshes,
                  GlTextureCache& textures);
