@@ -206,6 +206,11 @@ class Checkpointer {
   // Nothing else checkpoints or reads this file, so that always succeeds: the WAL never holds
   // much more than this many frames, however busy the machine.
   static constexpr int kHardFrames = 4 * kFrames;
+  // The WAL's size at kHardFrames frames of the default 4 KiB page (a 32-byte header, 24 bytes
+  // before each page). A restarted WAL larger than this is cut back; below it, it is reused as it
+  // is, since cutting the usual few frames over the trigger every restart is a file-system call
+  // on the game's thread for nothing.
+  static constexpr int kMostBytes = 32 + kHardFrames * (24 + 4096);
 
   // Starts nothing and returns null when the second connection cannot be opened.
   static std::unique_ptr<Checkpointer> Start(const fs::path& file) {
@@ -393,7 +398,8 @@ struct PrefsStore::State {
     }
     sqlite3_busy_timeout(db, kWriteBusyMs);
     // A restarted WAL is cut back to this size instead of keeping its high-water mark on disk.
-    sqlite3_exec(db, "PRAGMA journal_size_limit=262144", nullptr, nullptr, nullptr);
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(Checkpointer::kMostBytes);
+    sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr);
 #ifndef __EMSCRIPTEN__  // no worker threads on the page, and no write-ahead log to fold back
     checkpointer = Checkpointer::Start(file);
 #endif
