@@ -297,6 +297,9 @@ constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NO
 // as the platform's store allows, and the store outlives scenes. Whoever opens it owns it.
 PrefsStore* current = nullptr;
 
+// A stored count stays at the largest int rather than wrap.
+int32_t OneMore(int32_t count) { return count < std::numeric_limits<int32_t>::max() ? count + 1 : count; }
+
 Kind KindOf(const Value& value) { return static_cast<Kind>(value.index() + 1); }
 
 void BindValue(sqlite3_stmt* stmt, const Value& value) {
@@ -562,9 +565,18 @@ struct PrefsStore::State {
     return true;
   }
 
-  void Put(std::string_view key, Value value) {
+  void Keep(std::string_view key, const Value& value) {
     values.insert_or_assign(std::string(key), value);
-    unsaved.insert_or_assign(std::string(key), std::move(value));
+    unsaved.insert_or_assign(std::string(key), value);
+  }
+
+  void Put(std::string_view key, const Value& value) {
+    Keep(key, value);
+    SaveUnsaved();
+  }
+
+  void CountUp(std::initializer_list<std::string_view> keys) {
+    for (std::string_view key : keys) Keep(key, Value(OneMore(Get<int32_t>(key))));
     SaveUnsaved();
   }
 
@@ -594,6 +606,7 @@ std::string PrefsStore::GetString(std::string_view key) const { return state_->G
 void PrefsStore::SetInt(std::string_view key, int32_t value) { state_->Put(key, value); }
 void PrefsStore::SetFloat(std::string_view key, float value) { state_->Put(key, value); }
 void PrefsStore::SetString(std::string_view key, std::string_view value) { state_->Put(key, std::string(value)); }
+void PrefsStore::CountUp(std::initializer_list<std::string_view> keys) { state_->CountUp(keys); }
 
 bool PrefsStore::SaveUnsaved() { return state_->SaveUnsaved(); }
 
@@ -626,10 +639,12 @@ void Prefs::SetFloat(std::string_view key, float value) {
   if (current != nullptr) current->SetFloat(key, value);
 }
 int32_t Prefs::CountUp(std::string_view key) {
-  const int32_t count = GetInt(key);
-  const int32_t next = count < std::numeric_limits<int32_t>::max() ? count + 1 : count;
+  const int32_t next = OneMore(GetInt(key));
   SetInt(key, next);
   return next;
+}
+void Prefs::CountUpEach(std::initializer_list<std::string_view> keys) {
+  if (current != nullptr) current->CountUp(keys);
 }
 
 void Prefs::SetString(std::string_view key, std::string_view value) {

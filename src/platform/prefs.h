@@ -11,6 +11,7 @@
 // Limits: main thread only.
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ class PrefsStore {
   void SetInt(std::string_view key, int32_t value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
+  // One more on each key's count (kept at the largest int rather than wrap), stored in one write:
+  // a commit per key would grow the write-ahead log, and restart it, that many times faster.
+  void CountUp(std::initializer_list<std::string_view> keys);
   bool HasKey(std::string_view key) const;
   // Tries the unsaved values now; true when none is left.
   bool SaveUnsaved();
@@ -73,6 +77,8 @@ class Prefs {
   static void SetString(std::string_view key, std::string_view value);
   // One more on a stored count, which stays at the largest int rather than wrap; the new count.
   static int32_t CountUp(std::string_view key);
+  // One more on each of several counts, stored together (PrefsStore::CountUp).
+  static void CountUpEach(std::initializer_list<std::string_view> keys);
   static void SaveUnsavedWhenDue();
   static std::optional<std::string> SavingProblem();
 };

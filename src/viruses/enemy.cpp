@@ -194,9 +194,8 @@ platform::Handle<platform::GameObject> Enemy::Enemy_Destroy_Particale() {
 }
 
 void Enemy::OnDestroy() {
-  platform::Prefs::CountUp(enemyTypes == "Small" ? pref_keys::kSmallKill : pref_keys::kBigKill);
-  platform::Prefs::CountUp(pref_keys::kConsequentlyKill);
-  platform::Prefs::CountUp(pref_keys::kHighKill);
+  platform::Prefs::CountUpEach({enemyTypes == "Small" ? pref_keys::kSmallKill : pref_keys::kBigKill,
+                                 pref_keys::kConsequentlyKill, pref_keys::kHighKill});
   // Its rocket has nothing left to strike and removes itself.
   if (auto* rocket = rocketFirePower.Get()) rocket->enemyActive = false;
   if (auto* spawner = ScriptManger::Find(&ScriptManger::generateVirus)) {

@@ -198,6 +198,21 @@ TEST_F(PrefsTest, LastWriteWinsAndSurvivesReopen) {
 
 // A key holds one value of one type; reading it as another type gives that type's default, and
 // writing another type replaces the old value, in memory and on disk alike.
+TEST_F(PrefsTest, CountsGoUpTogetherOncePerMentionAndStopAtTheLargestInt) {
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  {
+    PrefsStore store(file_);
+    store.SetInt("Kills", 41);
+    store.SetInt("Full", kMost);
+    store.CountUp({"Kills", "Fresh", "Full", "Kills"});
+  }
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.GetInt("Kills"), 43);
+  EXPECT_EQ(reopened.GetInt("Fresh"), 1);
+  EXPECT_EQ(reopened.GetInt("Full"), kMost);
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
 TEST_F(PrefsTest, TypeMismatchReadsTheDefault) {
   {
     PrefsStore store(file_);
