@@ -597,6 +597,8 @@ PrefsStore::PrefsStore(const std::filesystem::path& file) : state_(std::make_uni
 PrefsStore::~PrefsStore() {
   // A store going away while still in use must not leave the facade pointing at it.
   if (current == this) current = nullptr;
+  // The retries run on a timer; what still waits for one gets a last try before the run ends.
+  if (!state_->unsaved.empty()) state_->SaveUnsaved();
 }
 
 int32_t PrefsStore::GetInt(std::string_view key) const { return state_->Get<int32_t>(key); }

@@ -453,6 +453,19 @@ TEST_F(PrefsTest, AStoreThatCouldNotBeMadeAtStartIsMadeAsSoonAsItCanBe) {
   EXPECT_EQ(ErrorLines().size(), 1u) << testing::PrintToString(Log::Texts());
 }
 
+// The run ends between two retries: what it wrote still gets one last try.
+TEST_F(PrefsTest, WhatWaitsForARetryIsTriedOnceMoreWhenTheStoreGoes) {
+  WriteBytes(dir_ / "blocker", "in the way until the very end");
+  const fs::path file = dir_ / "blocker" / "prefs.db";
+  {
+    PrefsStore store(file);
+    store.SetInt("HighScore", 40);
+    ASSERT_TRUE(store.SavingProblem().has_value());
+    fs::remove(dir_ / "blocker");
+  }
+  EXPECT_EQ(PrefsStore(file).GetInt("HighScore"), 40);
+}
+
 TEST_F(PrefsTest, FacadeWithoutAStoreReadsDefaultsDropsWritesAndLogsNothing) {
   Prefs::Use(nullptr);
   EXPECT_EQ(Prefs::Current(), nullptr);
