@@ -26,6 +26,8 @@ void main() {
 }
 )";
 
+// Switches: MAIN_TEXTURE (the material has a picture), EMISSION (its emission colour is not
+// black) and EMISSION_MAP (that emission is masked by a map).
 constexpr const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -45,28 +47,66 @@ vec3 Shoulder(vec3 c) {
   vec3 over = max(c - 0.8, 0.0);
   return min(c, 0.8) + 0.2 * (1.0 - exp(-over * 5.0));
 }
+// x to the 40th by squaring: a software renderer pays dearly for pow's log and exp.
+float Pow40(float x) {
+  float x2 = x * x;
+  float x4 = x2 * x2;
+  float x8 = x4 * x4;
+  float x16 = x8 * x8;
+  return x16 * x16 * x8;
+}
 void main() {
   vec2 uv = vec2(vUv.x, 1.0 - vUv.y);  // texture rows run from the top
+#ifdef MAIN_TEXTURE
   vec4 albedo = uBaseColor * texture(uMainTex, uv);
+#else
+  vec4 albedo = uBaseColor;
+#endif
   vec3 n = normalize(vNormal);
   vec3 toEye = normalize(uCamera - vWorld);
   // Wrapped so that the dark side keeps some shape instead of going flat.
   float diffuse = max((dot(n, uToLight) + 0.35) / 1.35, 0.0);
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 halfway = normalize(uToLight + toEye);
-  float highlight = pow(max(dot(n, halfway), 0.0), 40.0) * 0.35;
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.45;
+  float highlight = Pow40(max(dot(n, halfway), 0.0)) * 0.35;
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = edge * edge * edge * 0.45;
   vec3 lit = albedo.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + rim * mix(uSky, albedo.rgb, 0.5);
+#if defined(EMISSION) && defined(EMISSION_MAP)
   lit += uEmission * texture(uEmissionMap, uv).rgb;
+#elif defined(EMISSION)
+  lit += uEmission;
+#endif
   fragColor = vec4(Shoulder(lit), albedo.a);
 }
 )";
 
+// Bits of a program's key, in the order of the switches.
+constexpr unsigned kMainTexture = 1;
+constexpr unsigned kEmission = 2;
+constexpr unsigned kEmissionMap = 4;
+
 Vector3 Rgb(Color color, float scale = 1) { return Vector3(color.r, color.g, color.b) * scale; }
+
+// The program a material needs: no fetch for a picture it does not have, no emission when it
+// gives no light.
+unsigned FeaturesOf(const Material& material) {
+  const Color emission = material.GetColor(Material::kEmissionColor);
+  const bool glows = emission.r != 0 || emission.g != 0 || emission.b != 0;
+  unsigned features = 0;
+  if (GlTextureCache::HasPixels(material.mainTexture())) features |= kMainTexture;
+  if (glows) features |= kEmission;
+  if (glows && GlTextureCache::HasPixels(material.GetTexture(Material::kEmissionMap))) features |= kEmissionMap;
+  return features;
+}
 
 }  // namespace
 
-GlScenePass::GlScenePass() : shader_("lit", kVertex, kFragment) {}
+GlShaderVariants GlScenePass::Shaders() {
+  return GlShaderVariants("lit", kVertex, kFragment, {"MAIN_TEXTURE", "EMISSION", "EMISSION_MAP"});
+}
+
+GlScenePass::GlScenePass() : shaders_(Shaders()) {}
 
 void GlScenePass::DrawSolid(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes,
                             GlTextureCache& textures, Solids which) {
@@ -107,10 +147,6 @@ std::vector<GlScenePass::Item> GlScenePass::Select(const RenderQueue& queue, con
 }
 
 void GlScenePass::Prepare(const RenderQueue& queue, const GlFrameView& frame) {
-  shader_.Use();
-  shader_.Set("uViewProjection", frame.viewProjection);
-  shader_.Set("uMainTex", 0);
-  shader_.Set("uEmissionMap", 1);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   const RenderSettings& look = queue.Settings();
@@ -118,11 +154,27 @@ void GlScenePass::Prepare(const RenderQueue& queue, const GlFrameView& frame) {
   Vector3 travel = queue.light ? queue.light->direction() : glm::normalize(Vector3(0.3f, -1.0f, -0.4f));
   Color color = queue.light ? queue.light->color : Color{1, 0.97f, 0.92f, 1};
   float intensity = queue.light ? queue.light->intensity : 0.9f;
-  shader_.Set("uToLight", -glm::normalize(travel));
-  shader_.Set("uLightColor", Rgb(color, intensity));
-  shader_.Set("uSky", Rgb(look.ambientLight));
-  shader_.Set("uGround", Rgb(look.ambientGround));
-  shader_.Set("uCamera", frame.cameraPosition);
+  lighting_ = {frame.viewProjection, -glm::normalize(travel), Rgb(color, intensity), Rgb(look.ambientLight),
+               Rgb(look.ambientGround), frame.cameraPosition};
+  programsLit_ = 0;
+}
+
+GlShader& GlScenePass::Use(unsigned features) {
+  GlShader& program = shaders_.Get(features);
+  program.Use();
+  // A program keeps its uniforms: each one used gets the frame's light once.
+  if ((programsLit_ & (1u << features)) == 0) {
+    program.Set("uViewProjection", lighting_.viewProjection);
+    program.Set("uMainTex", 0);
+    program.Set("uEmissionMap", 1);
+    program.Set("uToLight", lighting_.toLight);
+    program.Set("uLightColor", lighting_.lightColor);
+    program.Set("uSky", lighting_.sky);
+    program.Set("uGround", lighting_.ground);
+    program.Set("uCamera", lighting_.camera);
+    programsLit_ |= 1u << features;
+  }
+  return program;
 }
 
 const std::shared_ptr<Mesh>& GlScenePass::MeshAtSize(const MeshRenderer& renderer, const glm::mat4& model,
@@ -144,14 +196,16 @@ void GlScenePass::DrawItems(const std::vector<Item>& items, const GlFrameView& f
     const MeshRenderer& renderer = *item.renderer;
     const Material& material = MaterialOf(renderer);
     const glm::mat4 model = renderer.transform().LocalToWorld();
-    shader_.Set("uModel", model);
-    shader_.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
+    const unsigned features = FeaturesOf(material);
+    GlShader& program = Use(features);
+    program.Set("uModel", model);
+    program.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
     // A mirrored object turns its triangles inside out.
     glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CW : GL_CCW);
-    shader_.Set("uBaseColor", material.color());
-    shader_.Set("uEmission", Rgb(material.GetColor(Material::kEmissionColor)));
-    textures.Bind(material.mainTexture(), 0, true);
-    textures.Bind(material.GetTexture(Material::kEmissionMap), 1, true);
+    program.Set("uBaseColor", material.color());
+    program.Set("uEmission", Rgb(material.GetColor(Material::kEmissionColor)));
+    if (features & kMainTexture) textures.Bind(material.mainTexture(), 0, true);
+    if (features & kEmissionMap) textures.Bind(material.GetTexture(Material::kEmissionMap), 1, true);
     const GlMesh& gpu = meshes.Get(MeshAtSize(renderer, model, item.distance, frame));
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);

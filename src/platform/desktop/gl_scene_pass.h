@@ -8,7 +8,7 @@
 
 #include "platform/desktop/gl_frame_view.h"
 #include "platform/desktop/gl_mesh_cache.h"
-#include "platform/desktop/gl_shader.h"
+#include "platform/desktop/gl_shader_variants.h"
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/render.h"
 
@@ -20,6 +20,8 @@ class GlScenePass {
   enum class Solids { All, StillScenery, Moving };
 
   GlScenePass();
+  // Every program the pass may draw with, one per set of material features.
+  static GlShaderVariants Shaders();
 
   void DrawSolid(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes, GlTextureCache& textures,
                  Solids which = Solids::All);
@@ -34,13 +36,25 @@ class GlScenePass {
   const Material& MaterialOf(const MeshRenderer& renderer) const;
   std::vector<Item> Select(const RenderQueue& queue, const GlFrameView& frame, bool seeThrough,
                            Solids which = Solids::All) const;
+  // The frame's camera and light, set on each program as it is first used in a pass.
+  struct Lighting {
+    glm::mat4 viewProjection{1};
+    Vector3 toLight{0};
+    Vector3 lightColor{0};
+    Vector3 sky{0};
+    Vector3 ground{0};
+    Vector3 camera{0};
+  };
   void Prepare(const RenderQueue& queue, const GlFrameView& frame);
+  GlShader& Use(unsigned features);
   void DrawItems(const std::vector<Item>& items, const GlFrameView& frame, GlMeshCache& meshes,
                  GlTextureCache& textures);
   static const std::shared_ptr<Mesh>& MeshAtSize(const MeshRenderer& renderer, const glm::mat4& model, float distance,
                                                  const GlFrameView& frame);
 
-  GlShader shader_;
+  GlShaderVariants shaders_;
+  Lighting lighting_;
+  unsigned programsLit_ = 0;  // bit per program: has this pass's lighting
   Material fallback_;
 };
 

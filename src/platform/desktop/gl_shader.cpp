@@ -26,15 +26,15 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return text;
 }
 
-GLuint Compile(const char* name, GLenum stage, const char* body) {
+GLuint Compile(const std::string& name, GLenum stage, const std::string& defines, const char* body) {
   GLuint shader = glCreateShader(stage);
-  const char* parts[] = {VersionLine(), kPrecision, body};
-  glShaderSource(shader, 3, parts, nullptr);
+  const char* parts[] = {VersionLine(), kPrecision, defines.c_str(), body};
+  glShaderSource(shader, 4, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok == GL_TRUE) return shader;
-  Log::Error(std::string("shader ") + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+  Log::Error("shader " + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
              " does not compile: " + InfoLog(shader, false));
   glDeleteShader(shader);
   return 0;
@@ -42,9 +42,10 @@ GLuint Compile(const char* name, GLenum stage, const char* body) {
 
 }  // namespace
 
-GlShader::GlShader(const char* name, const char* vertexSource, const char* fragmentSource) {
-  GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource);
-  GLuint fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+GlShader::GlShader(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                   const std::string& defines) {
+  GLuint vertex = Compile(name, GL_VERTEX_SHADER, defines, vertexSource);
+  GLuint fragment = Compile(name, GL_FRAGMENT_SHADER, defines, fragmentSource);
   if (vertex != 0 && fragment != 0) {
     program_ = glCreateProgram();
     glAttachShader(program_, vertex);
@@ -53,7 +54,7 @@ GlShader::GlShader(const char* name, const char* vertexSource, const char* fragm
     GLint ok = 0;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-      Log::Error(std::string("shader ") + name + " does not link: " + InfoLog(program_, true));
+      Log::Error("shader " + name + " does not link: " + InfoLog(program_, true));
       glDeleteProgram(program_);
       program_ = 0;
     }

@@ -4,6 +4,7 @@
 // for a desktop GL 3.3 core context and a GLES 3.0 one.
 // Relies on a current GL context. Limits: a program that fails to build is logged and draws
 // nothing; uniform locations are cached by name.
+// `defines` (whole #define lines) go between the version line and the sources.
 #include "platform/desktop/gl_api.h"
 
 #include <string>
@@ -15,7 +16,8 @@ namespace platform {
 
 class GlShader {
  public:
-  GlShader(const char* name, const char* vertexSource, const char* fragmentSource);
+  GlShader(const std::string& name, const char* vertexSource, const char* fragmentSource,
+           const std::string& defines = {});
   ~GlShader();
   GlShader(const GlShader&) = delete;
   GlShader& operator=(const GlShader&) = delete;

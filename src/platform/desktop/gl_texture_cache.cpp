@@ -30,11 +30,15 @@ GlTextureCache::~GlTextureCache() {
   glDeleteSamplers(1, &clampSampler_);
 }
 
+bool GlTextureCache::HasPixels(const std::shared_ptr<Texture>& texture) {
+  return texture && texture->width() > 0 && texture->height() > 0;
+}
+
 GLuint GlTextureCache::Bind(const std::shared_ptr<Texture>& texture, int unit, bool repeat) {
   // First the unit: an upload binds too, and must not replace what another unit holds.
   glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
   GLuint name = white_;
-  if (texture && texture->width() > 0 && texture->height() > 0) {
+  if (HasPixels(texture)) {
     Entry& entry = entries_[KeyOf(*texture)];
     if (entry.name == 0) {
       glGenTextures(1, &entry.name);

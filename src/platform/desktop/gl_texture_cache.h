@@ -20,6 +20,8 @@ class GlTextureCache {
   GlTextureCache(const GlTextureCache&) = delete;
   GlTextureCache& operator=(const GlTextureCache&) = delete;
 
+  // Whether there is a picture to draw, rather than the plain white that stands in for none.
+  static bool HasPixels(const std::shared_ptr<Texture>& texture);
   // Binds the texture, or plain white for none, to the texture unit; returns its GL name.
   GLuint Bind(const std::shared_ptr<Texture>& texture, int unit, bool repeat);
   void Sweep();
