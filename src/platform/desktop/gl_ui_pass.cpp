@@ -24,53 +24,85 @@ void main() {
 }
 )";
 
+// Switches: TEXT (a label: glyphs and their outline), else an image with any of TEXTURE (a
+// picture, not plain colour), ROUNDED (corners cut round) and one of FILL_HORIZONTAL,
+// FILL_VERTICAL or FILL_RADIAL (shown up to its fill amount).
 constexpr const char* kFragment = R"(
 in vec2 vLocal;
 in vec2 vUv;
-uniform int uMode;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec4 uOutline;
 uniform vec2 uSize;
 uniform float uRadius;
-uniform int uFill;
 uniform float uAmount;
 out vec4 fragColor;
 
 float RoundedCover() {
-  if (uRadius <= 0.0) return 1.0;
+#ifdef ROUNDED
   vec2 q = abs((vLocal - 0.5) * uSize) - (uSize * 0.5 - uRadius);
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
   return clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+#else
+  return 1.0;
+#endif
 }
 
 float EdgeCover(float along) { return clamp((uAmount - along) / max(fwidth(along), 1e-5) + 0.5, 0.0, 1.0); }
 
 float FillCover() {
-  if (uFill == 0) return 1.0;
-  if (uAmount <= 0.0) return 0.0;
-  if (uFill == 1) return EdgeCover(vLocal.x);
-  if (uFill == 2) return EdgeCover(vLocal.y);
-  // Radial: clockwise from the top.
+#if defined(FILL_HORIZONTAL)
+  return uAmount <= 0.0 ? 0.0 : EdgeCover(vLocal.x);
+#elif defined(FILL_VERTICAL)
+  return uAmount <= 0.0 ? 0.0 : EdgeCover(vLocal.y);
+#elif defined(FILL_RADIAL)
+  // Clockwise from the top.
   vec2 d = vLocal - 0.5;
   float turn = fract(atan(d.x, d.y) / 6.2831853 + 1.0);
   return turn < uAmount ? 1.0 : 0.0;
+#else
+  return 1.0;
+#endif
 }
 
 void main() {
-  if (uMode == 1) {
-    // Glyphs in red, their outline in green: the outline lies under the glyphs.
-    vec2 mask = texture(uTexture, vUv).rg;
-    vec4 glyphs = vec4(uColor.rgb, 1.0) * (uColor.a * mask.r);
-    vec4 outline = vec4(uOutline.rgb, 1.0) * (uOutline.a * uColor.a * mask.g);
-    vec4 sum = glyphs + outline * (1.0 - mask.r);
-    fragColor = vec4(sum.rgb / max(sum.a, 1e-4), sum.a);
-    return;
-  }
+#ifdef TEXT
+  // Glyphs in red, their outline in green: the outline lies under the glyphs.
+  vec2 mask = texture(uTexture, vUv).rg;
+  vec4 glyphs = vec4(uColor.rgb, 1.0) * (uColor.a * mask.r);
+  vec4 outline = vec4(uOutline.rgb, 1.0) * (uOutline.a * uColor.a * mask.g);
+  vec4 sum = glyphs + outline * (1.0 - mask.r);
+  fragColor = vec4(sum.rgb / max(sum.a, 1e-4), sum.a);
+#else
+#ifdef TEXTURE
   vec4 color = uColor * texture(uTexture, vUv);
+#else
+  vec4 color = uColor;
+#endif
   fragColor = vec4(color.rgb, color.a * RoundedCover() * FillCover());
+#endif
 }
 )";
+
+// Bits of a program's key, in the order of the switches.
+constexpr unsigned kText = 1;
+constexpr unsigned kTexture = 2;
+constexpr unsigned kRounded = 4;
+constexpr unsigned kFillHorizontal = 8;
+constexpr unsigned kFillVertical = 16;
+constexpr unsigned kFillRadial = 32;
+
+unsigned FillFeature(FillMethod method) {
+  switch (method) {
+    case FillMethod::Horizontal:
+      return kFillHorizontal;
+    case FillMethod::Vertical:
+      return kFillVertical;
+    case FillMethod::Radial360:
+      return kFillRadial;
+  }
+  return 0;
+}
 
 // Texture rows run from the top, the interface's y from the bottom.
 constexpr glm::vec4 kFullImage{0, 1, 1, 0};
@@ -101,7 +133,7 @@ float LengthOf(const glm::vec4& column) { return glm::length(Vector3(column)); }
 }  // namespace
 
 GlUiPass::GlUiPass(GlTextureCache& textures, GlTextCache& text)
-    : textures_(textures), text_(text), shader_("interface", kVertex, kFragment) {
+    : textures_(textures), text_(text), shaders_(Shaders()) {
   const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
   glGenVertexArrays(1, &quadArray_);
   glGenBuffers(1, &quadBuffer_);
@@ -111,6 +143,11 @@ GlUiPass::GlUiPass(GlTextureCache& textures, GlTextCache& text)
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glBindVertexArray(0);
+}
+
+GlShaderVariants GlUiPass::Shaders() {
+  return GlShaderVariants("interface", kVertex, kFragment,
+                          {"TEXT", "TEXTURE", "ROUNDED", "FILL_HORIZONTAL", "FILL_VERTICAL", "FILL_RADIAL"});
 }
 
 GlUiPass::~GlUiPass() {
@@ -123,7 +160,6 @@ void GlUiPass::DrawScreen(const RenderQueue& queue, Vector2 screenSize) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  shader_.Use();
   const glm::mat4 pixelsToClip = glm::ortho(0.0f, screenSize.x, 0.0f, screenSize.y);
   for (const CanvasDraw& canvas : queue.screenCanvases) {
     const float scale = CanvasScale(*canvas.canvas, screenSize);
@@ -161,7 +197,6 @@ void GlUiPass::DrawWorld(const RenderQueue& queue, const GlFrameView& frame) {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  shader_.Use();
   glm::mat4 facing(1);
   facing[0] = glm::vec4(frame.cameraRight, 0);
   facing[1] = glm::vec4(frame.cameraUp, 0);
@@ -213,23 +248,25 @@ void GlUiPass::DrawImage(const Image& image, Color tint, const Placement& placem
     max = min + fitted;
   }
   const auto* filled = dynamic_cast<const FilledImage*>(&image);
-  shader_.Set("uMode", 0);
-  shader_.Set("uColor", Times(image.color, tint));
-  shader_.Set("uSize", max - min);
-  shader_.Set("uRadius", std::min({image.cornerRadius, (max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f}));
-  shader_.Set("uFill", filled ? static_cast<int>(filled->fillMethod) + 1 : 0);
-  shader_.Set("uAmount", filled ? filled->fillAmount() : 1.0f);
-  textures_.Bind(image.texture, 0, false);
-  DrawQuad(placement, min, max, kFullImage);
+  const float radius = std::min({image.cornerRadius, (max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f});
+  unsigned features = GlTextureCache::HasPixels(image.texture) ? kTexture : 0;
+  if (radius > 0) features |= kRounded;
+  if (filled) features |= FillFeature(filled->fillMethod);
+  GlShader& program = Use(features);
+  program.Set("uColor", Times(image.color, tint));
+  program.Set("uSize", max - min);
+  program.Set("uRadius", radius);
+  program.Set("uAmount", filled ? filled->fillAmount() : 1.0f);
+  if (features & kTexture) textures_.Bind(image.texture, 0, false);
+  DrawQuad(program, placement, min, max);
 }
 
 void GlUiPass::DrawRawImage(const RawImage& image, const Placement& placement) {
-  shader_.Set("uMode", 0);
-  shader_.Set("uColor", image.color);
-  shader_.Set("uRadius", 0.0f);
-  shader_.Set("uFill", 0);
-  textures_.Bind(image.texture, 0, false);
-  DrawQuad(placement, {0, 0}, placement.size, kFullImage);
+  const bool textured = GlTextureCache::HasPixels(image.texture);
+  GlShader& program = Use(textured ? kTexture : 0);
+  program.Set("uColor", image.color);
+  if (textured) textures_.Bind(image.texture, 0, false);
+  DrawQuad(program, placement, {0, 0}, placement.size);
 }
 
 void GlUiPass::DrawLabel(const TextLabel& label, Color tint, const Placement& placement) {
@@ -249,13 +286,13 @@ void GlUiPass::DrawLabel(const TextLabel& label, Color tint, const Placement& pl
     const Vector2 corner = glm::round(placement.pixelOrigin + min * placement.pixelsPerUnit);
     min = (corner - placement.pixelOrigin) / placement.pixelsPerUnit;
   }
-  shader_.Set("uMode", 1);
-  shader_.Set("uColor", Times(label.color, tint));
-  shader_.Set("uOutline", label.outlineColor);
+  GlShader& program = Use(kText);
+  program.Set("uColor", Times(label.color, tint));
+  program.Set("uOutline", label.outlineColor);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, text->texture);
   glBindSampler(0, 0);  // the text texture's own filtering
-  DrawQuad(placement, min, min + size, kFullImage);
+  DrawQuad(program, placement, min, min + size);
 }
 
 int GlUiPass::TextPixels(float units, const Placement& placement) const {
@@ -268,10 +305,16 @@ int GlUiPass::TextPixels(float units, const Placement& placement) const {
   return static_cast<int>(std::lround(std::exp(std::round(std::log(exact) / step) * step)));
 }
 
-void GlUiPass::DrawQuad(const Placement& placement, Vector2 min, Vector2 max, glm::vec4 uvRect) {
-  shader_.Set("uTransform", glm::scale(glm::translate(placement.toClip, Vector3(min, 0)), Vector3(max - min, 1)));
-  shader_.Set("uUvRect", uvRect);
-  shader_.Set("uTexture", 0);
+GlShader& GlUiPass::Use(unsigned features) {
+  GlShader& program = shaders_.Get(features);
+  program.Use();
+  return program;
+}
+
+void GlUiPass::DrawQuad(GlShader& program, const Placement& placement, Vector2 min, Vector2 max) {
+  program.Set("uTransform", glm::scale(glm::translate(placement.toClip, Vector3(min, 0)), Vector3(max - min, 1)));
+  program.Set("uUvRect", kFullImage);
+  program.Set("uTexture", 0);
   glBindVertexArray(quadArray_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);

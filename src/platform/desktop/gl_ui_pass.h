@@ -8,7 +8,7 @@
 #include "platform/desktop/gl_api.h"
 
 #include "platform/desktop/gl_frame_view.h"
-#include "platform/desktop/gl_shader.h"
+#include "platform/desktop/gl_shader_variants.h"
 #include "platform/desktop/gl_text_cache.h"
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/render.h"
@@ -22,6 +22,8 @@ class GlUiPass {
   ~GlUiPass();
   GlUiPass(const GlUiPass&) = delete;
   GlUiPass& operator=(const GlUiPass&) = delete;
+  // Every program the pass may draw with: text, or an image with what it needs of its features.
+  static GlShaderVariants Shaders();
 
   void DrawScreen(const RenderQueue& queue, Vector2 screenSize);
   void DrawWorld(const RenderQueue& queue, const GlFrameView& frame);
@@ -42,12 +44,13 @@ class GlUiPass {
   void DrawImage(const Image& image, Color tint, const Placement& placement);
   void DrawRawImage(const RawImage& image, const Placement& placement);
   void DrawLabel(const TextLabel& label, Color tint, const Placement& placement);
-  void DrawQuad(const Placement& placement, Vector2 min, Vector2 max, glm::vec4 uvRect);
+  GlShader& Use(unsigned features);
+  void DrawQuad(GlShader& program, const Placement& placement, Vector2 min, Vector2 max);
   int TextPixels(float units, const Placement& placement) const;
 
   GlTextureCache& textures_;
   GlTextCache& text_;
-  GlShader shader_;
+  GlShaderVariants shaders_;
   GLuint quadArray_ = 0;
   GLuint quadBuffer_ = 0;
 };
