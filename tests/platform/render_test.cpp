@@ -17,8 +17,10 @@
 #include "platform/camera.h"
 #include "platform/desktop/gl_offscreen_context.h"
 #include "platform/desktop/gl_renderer.h"
+#include "platform/desktop/gl_scene_pass.h"
 #include "platform/desktop/gl_text_cache.h"
 #include "platform/desktop/gl_texture_cache.h"
+#include "platform/desktop/gl_ui_pass.h"
 #include "platform/mesh_builder.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -565,6 +567,7 @@ class RenderPictureTest : public fixtures::EngineTest {
   }
 
   void DrawAndCheckKnownScene();
+  static void BuildEveryProgram();
 
   std::unique_ptr<GlRenderer> renderer;
   std::shared_ptr<Texture> picture;
@@ -610,7 +613,20 @@ void RenderPictureTest::DrawAndCheckKnownScene() {
   for (const auto& line : Log::Texts()) EXPECT_EQ(line.find("shader"), std::string::npos) << line;
 }
 
+// A pass builds a program for a set of features only when a draw first needs it, so a set that
+// does not compile would only show in the game; each is built here.
+void RenderPictureTest::BuildEveryProgram() {
+  using Programs = GlShaderVariants (*)();
+  for (Programs programs : {&GlScenePass::Shaders, &GlUiPass::Shaders}) {
+    GlShaderVariants variants = programs();
+    for (unsigned key = 0; key < variants.Count(); ++key) EXPECT_TRUE(variants.Get(key).Valid()) << "key " << key;
+  }
+  for (const auto& line : Log::Texts()) EXPECT_EQ(line.find("shader"), std::string::npos) << line;
+}
+
 TEST_F(RenderPictureTest, KnownSceneLandsWhereItShould) { DrawAndCheckKnownScene(); }
+
+TEST_F(RenderPictureTest, EveryProgramBuilds) { BuildEveryProgram(); }
 
 // The same sources and calls on the phone's API.
 class RenderPhonePictureTest : public RenderPictureTest {
@@ -620,6 +636,11 @@ class RenderPhonePictureTest : public RenderPictureTest {
 TEST_F(RenderPhonePictureTest, KnownSceneLandsWhereItShouldOnGles3) {
   ASSERT_FALSE(epoxy_is_desktop_gl());
   DrawAndCheckKnownScene();
+}
+
+TEST_F(RenderPhonePictureTest, EveryProgramBuildsOnGles3) {
+  ASSERT_FALSE(epoxy_is_desktop_gl());
+  BuildEveryProgram();
 }
 
 TEST_F(RenderPictureTest, WithoutACameraOnlyTheInterfaceIsDrawnOnBlack) {
@@ -900,6 +921,28 @@ TEST_F(RenderPictureTest, PicturesShowTheRightWayUpOnImagesRawImagesAndMeshes) {
     EXPECT_LT(bottomLeft.r, 0.3f);
     EXPECT_GT(Brightness(bottomRight), 2.4f);
   }
+}
+
+// Materials of different features draw with different programs, each holding its own copy of
+// the camera and light: after the camera moves, every one of them must draw from where it is now.
+TEST_F(RenderPictureTest, EveryProgramDrawsFromTheCamerasPlaceOfThisFrame) {
+  GameObject* camera = nullptr;
+  LoadScene([&](Scene& s) {
+    camera = &AddCamera(s, {0, 0, 6}, {0, 0, 0});
+    AddBody(s, MeshShape::Box, {-1, 0, 0}, 1, {1, 1, 1, 1}).GetComponent<MeshRenderer>()->material->SetMainTexture(
+        Quadrants());
+    AddBody(s, MeshShape::Sphere, {1, 0, 0}, 1, {0.2f, 0.5f, 0.9f, 1}, {0.3f, 0.1f, 0, 1});
+    AddBody(s, MeshShape::Sphere, {0, 1.2f, 0}, 1, {0.9f, 0.8f, 0.1f, 0.5f});
+  });
+  Draw();
+  camera->transform().localPosition = {2, 1.5f, 5};
+  camera->transform().LookAt({0, 0, 0});
+  Draw();
+  const std::vector<uint8_t> moved = picture->pixels();
+  renderer = std::make_unique<GlRenderer>();
+  Draw();
+  EXPECT_GT(CountOff(0, 0, kWidth, kHeight, kBackground), 5000);
+  EXPECT_TRUE(moved == picture->pixels()) << "a program drew with the camera of the frame before";
 }
 
 TEST_F(RenderPictureTest, PreservedAspectLeavesBandsBesideAWidePicture) {
