@@ -26,8 +26,8 @@ void main() {
 }
 )";
 
-// Switches: MAIN_TEXTURE (the material has a picture), EMISSION (its emission colour is not
-// black) and EMISSION_MAP (that emission is masked by a map).
+// Switches: MAIN_TEXTURE (the material has a picture) and EMISSION_MAP (its emission, not
+// black, is masked by a map).
 constexpr const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -72,9 +72,9 @@ void main() {
   float edge = 1.0 - max(dot(n, toEye), 0.0);
   float rim = edge * edge * edge * 0.45;
   vec3 lit = albedo.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + rim * mix(uSky, albedo.rgb, 0.5);
-#if defined(EMISSION) && defined(EMISSION_MAP)
+#ifdef EMISSION_MAP
   lit += uEmission * texture(uEmissionMap, uv).rgb;
-#elif defined(EMISSION)
+#else
   lit += uEmission;
 #endif
   fragColor = vec4(Shoulder(lit), albedo.a);
@@ -83,19 +83,17 @@ void main() {
 
 // Bits of a program's key, in the order of the switches.
 constexpr unsigned kMainTexture = 1;
-constexpr unsigned kEmission = 2;
-constexpr unsigned kEmissionMap = 4;
+constexpr unsigned kEmissionMap = 2;
 
 Vector3 Rgb(Color color, float scale = 1) { return Vector3(color.r, color.g, color.b) * scale; }
 
-// The program a material needs: no fetch for a picture it does not have, no emission when it
-// gives no light.
+// The program a material needs: no fetch for a picture it does not have, nor for an emission
+// map that masks no light.
 unsigned FeaturesOf(const Material& material) {
   const Color emission = material.GetColor(Material::kEmissionColor);
   const bool glows = emission.r != 0 || emission.g != 0 || emission.b != 0;
   unsigned features = 0;
   if (GlTextureCache::HasPixels(material.mainTexture())) features |= kMainTexture;
-  if (glows) features |= kEmission;
   if (glows && GlTextureCache::HasPixels(material.GetTexture(Material::kEmissionMap))) features |= kEmissionMap;
   return features;
 }
@@ -103,7 +101,7 @@ unsigned FeaturesOf(const Material& material) {
 }  // namespace
 
 GlShaderVariants GlScenePass::Shaders() {
-  return GlShaderVariants("lit", kVertex, kFragment, {"MAIN_TEXTURE", "EMISSION", "EMISSION_MAP"});
+  return GlShaderVariants("lit", kVertex, kFragment, {"MAIN_TEXTURE", "EMISSION_MAP"});
 }
 
 GlScenePass::GlScenePass() : shaders_(Shaders()) {}

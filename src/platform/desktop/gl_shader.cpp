@@ -61,6 +61,10 @@ GlShader::GlShader(const std::string& name, const char* vertexSource, const char
   }
   glDeleteShader(vertex);
   glDeleteShader(fragment);
+  // Mesa keeps its library of built-in functions (some MiB) from one build to the next, also while
+  // llvmpipe compiles the program on its first draws, and that was the peak of the game's memory.
+  // Building it again costs a few milliseconds a program, and programs are built rarely.
+  if (HasReleaseShaderCompiler()) glReleaseShaderCompiler();
 }
 
 GlShader::~GlShader() { glDeleteProgram(program_); }
