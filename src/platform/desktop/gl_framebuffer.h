@@ -1,6 +1,6 @@
 #pragma once
-// An offscreen picture: a colour and a depth-and-stencil buffer of one size, drawn into like
-// the window and copied onto it pixel for pixel.
+// An offscreen picture: a colour and a depth buffer of one size, drawn into like the window,
+// its colour copied onto it pixel for pixel.
 // Relies on a current GL 3.3 core or GLES 3.0 context; its buffers live and die with it.
 #include "platform/desktop/gl_api.h"
 
@@ -16,7 +16,7 @@ class GlFramebuffer {
   // Draws go here from now on, at this size (the buffers are made again when it changes).
   // False when the driver refuses such buffers; then nothing is bound.
   bool Bind(int width, int height);
-  // Colour, depth and stencil onto `target` (a framebuffer name, 0 for the window's own) of the same
+  // The colour onto `target` (a framebuffer name, 0 for the window's own) of the same
   // size, which is left bound for drawing.
   void CopyTo(GLuint target) const;
 

@@ -6,7 +6,7 @@
 namespace platform {
 
 struct GlPassTimes {
-  double clear = 0;      // viewport, clear or the copy of the kept still scenery, sweeping the caches
+  double clear = 0;      // viewport, clear or the kept still scenery (its copy, its depth), sweeping the caches
   double scene = 0;      // lit meshes, solid then see-through
   double effects = 0;    // shadows, trails, particles
   double interface = 0;  // world-space and screen-space canvases

@@ -113,7 +113,8 @@ void GlRenderer::Render(const RenderQueue& queue, Engine& engine, int drawableWi
   clock.Mark(passTimes_.interface);
 }
 
-// From the kept still scenery when there is some and the window takes a copy of it; else all of it.
+// From the kept still scenery's colour and its depth laid again, when there is some and the
+// window takes a copy of it; else all of it.
 void GlRenderer::DrawSolids(const RenderQueue& queue, const Camera& camera, const GlFrameView& frame,
                             PassClock& clock) {
   GLint window = 0;
@@ -126,7 +127,13 @@ void GlRenderer::DrawSolids(const RenderQueue& queue, const Camera& camera, cons
     state_->scene.DrawSolid(queue, frame, state_->meshes, state_->textures, GlScenePass::Solids::StillScenery);
   };
   drewFromKeptScenery_ = state_->scenery.Restore(still, static_cast<GLuint>(window), width, height, drawStill);
-  if (!drewFromKeptScenery_) Clear(camera.backgroundColor);
+  if (drewFromKeptScenery_) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    state_->scene.DrawSolidDepth(queue, frame, state_->meshes, GlScenePass::Solids::StillScenery);
+  } else {
+    Clear(camera.backgroundColor);
+  }
   clock.Mark(passTimes_.clear);
   state_->scene.DrawSolid(queue, frame, state_->meshes, state_->textures,
                           drewFromKeptScenery_ ? GlScenePass::Solids::Moving : GlScenePass::Solids::All);

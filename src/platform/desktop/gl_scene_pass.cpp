@@ -26,8 +26,8 @@ void main() {
 }
 )";
 
-// Switches: MAIN_TEXTURE (the material has a picture) and EMISSION_MAP (its emission, not
-// black, is masked by a map).
+// Switches: MAIN_TEXTURE (the material has a picture), EMISSION_MAP (its emission, not black,
+// is masked by a map) and DEPTH_ONLY (nothing but depth is drawn: colour writes are off).
 constexpr const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -56,6 +56,10 @@ float Pow40(float x) {
   return x16 * x16 * x8;
 }
 void main() {
+#ifdef DEPTH_ONLY
+  fragColor = vec4(0.0);
+  return;
+#endif
   vec2 uv = vec2(vUv.x, 1.0 - vUv.y);  // texture rows run from the top
 #ifdef MAIN_TEXTURE
   vec4 albedo = uBaseColor * texture(uMainTex, uv);
@@ -84,6 +88,7 @@ void main() {
 // Bits of a program's key, in the order of the switches.
 constexpr unsigned kMainTexture = 1;
 constexpr unsigned kEmissionMap = 2;
+constexpr unsigned kDepthOnly = 4;
 
 Vector3 Rgb(Color color, float scale = 1) { return Vector3(color.r, color.g, color.b) * scale; }
 
@@ -101,7 +106,7 @@ unsigned FeaturesOf(const Material& material) {
 }  // namespace
 
 GlShaderVariants GlScenePass::Shaders() {
-  return GlShaderVariants("lit", kVertex, kFragment, {"MAIN_TEXTURE", "EMISSION_MAP"});
+  return GlShaderVariants("lit", kVertex, kFragment, {"MAIN_TEXTURE", "EMISSION_MAP", "DEPTH_ONLY"});
 }
 
 GlScenePass::GlScenePass() : shaders_(Shaders()) {}
@@ -114,7 +119,19 @@ void GlScenePass::DrawSolid(const RenderQueue& queue, const GlFrameView& frame, 
   Prepare(queue, frame);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  DrawItems(items, frame, meshes, textures);
+  DrawItems(items, frame, meshes, &textures);
+}
+
+void GlScenePass::DrawSolidDepth(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes,
+                                 Solids which) {
+  std::vector<Item> items = Select(queue, frame, false, which);
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+  Prepare(queue, frame);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  DrawItems(items, frame, meshes, nullptr);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void GlScenePass::DrawSeeThrough(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes,
@@ -126,7 +143,7 @@ void GlScenePass::DrawSeeThrough(const RenderQueue& queue, const GlFrameView& fr
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawItems(items, frame, meshes, textures);
+  DrawItems(items, frame, meshes, &textures);
   glDepthMask(GL_TRUE);
 }
 
@@ -189,12 +206,12 @@ const std::shared_ptr<Mesh>& GlScenePass::MeshAtSize(const MeshRenderer& rendere
 }
 
 void GlScenePass::DrawItems(const std::vector<Item>& items, const GlFrameView& frame, GlMeshCache& meshes,
-                            GlTextureCache& textures) {
+                            GlTextureCache* textures) {
   for (const Item& item : items) {
     const MeshRenderer& renderer = *item.renderer;
     const Material& material = MaterialOf(renderer);
     const glm::mat4 model = renderer.transform().LocalToWorld();
-    const unsigned features = FeaturesOf(material);
+    const unsigned features = textures != nullptr ? FeaturesOf(material) : kDepthOnly;
     GlShader& program = Use(features);
     program.Set("uModel", model);
     program.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
@@ -202,8 +219,8 @@ void GlScenePass::DrawItems(const std::vector<Item>& items, const GlFrameView& f
     glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CW : GL_CCW);
     program.Set("uBaseColor", material.color());
     program.Set("uEmission", Rgb(material.GetColor(Material::kEmissionColor)));
-    if (features & kMainTexture) textures.Bind(material.mainTexture(), 0, true);
-    if (features & kEmissionMap) textures.Bind(material.GetTexture(Material::kEmissionMap), 1, true);
+    if (features & kMainTexture) textures->Bind(material.mainTexture(), 0, true);
+    if (features & kEmissionMap) textures->Bind(material.GetTexture(Material::kEmissionMap), 1, true);
     const GlMesh& gpu = meshes.Get(MeshAtSize(renderer, model, item.distance, frame));
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);

@@ -25,6 +25,8 @@ class GlScenePass {
 
   void DrawSolid(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes, GlTextureCache& textures,
                  Solids which = Solids::All);
+  // The same meshes' depth alone, exactly where DrawSolid puts it, and no colour.
+  void DrawSolidDepth(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes, Solids which);
   void DrawSeeThrough(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes,
                       GlTextureCache& textures);
 
@@ -47,8 +49,9 @@ class GlScenePass {
   };
   void Prepare(const RenderQueue& queue, const GlFrameView& frame);
   GlShader& Use(unsigned features);
+  // Without textures, depth only.
   void DrawItems(const std::vector<Item>& items, const GlFrameView& frame, GlMeshCache& meshes,
-                 GlTextureCache& textures);
+                 GlTextureCache* textures);
   static const std::shared_ptr<Mesh>& MeshAtSize(const MeshRenderer& renderer, const glm::mat4& model, float distance,
                                                  const GlFrameView& frame);
 

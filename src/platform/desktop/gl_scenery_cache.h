@@ -1,11 +1,12 @@
 #pragma once
 // The still part of the 3D scene (meshes marked as static scenery: floor, walls, props) drawn
-// once and kept. A frame starts from a copy of it, colour and depth, and draws only what moves;
-// on a software renderer the floor alone is most of a frame's cost. The key
+// once and kept. A frame starts from a copy of its colour, and the caller lays the same meshes'
+// depth again (far cheaper than shading them; a copy of depth costs as much as one of colour on
+// a software renderer) and draws only what moves: the floor alone was most of a frame. The key
 // (FrameSignature::OfStillScenery) says when the kept picture is stale; while it changes from
 // frame to frame (the camera panning) nothing is kept, and the frame after it settles keeps it.
 // Relies on a current GL context. Limits: a multisampled window, or one the driver cannot copy
-// onto (another depth format), is found out on the first copy; from then on nothing is kept.
+// onto, is found out on the first copy; from then on nothing is kept.
 #include <cstdint>
 #include <functional>
 
@@ -15,8 +16,8 @@ namespace platform {
 
 class GlSceneryCache {
  public:
-  // Fills `window` (`width` by `height`, bound for drawing afterwards) with the kept still
-  // scenery for `key`, first redrawing it through `drawStill` into the kept picture (bound,
+  // Fills the colour of `window` (`width` by `height`, bound for drawing afterwards) with the
+  // kept still scenery for `key`, first redrawing it through `drawStill` into the kept picture (bound,
   // sized, not yet cleared) when it is stale and the key has settled. False when nothing is
   // kept this frame: the caller draws everything itself.
   bool Restore(uint64_t key, GLuint window, int width, int height, const std::function<void()>& drawStill);
