@@ -47,11 +47,25 @@ struct Screen {
 // Nothing leaves the machine: the network is off and the feed points at a closed local port.
 constexpr const char* kOffline = "network off\nfeed http://127.0.0.1:9/feed?output=tsv\n";
 
+// The revive offer counts down for 10 game seconds and the stand-in video plays for 5 real
+// seconds and lingers 3 more: measured for longer than about 5 s, they are gone.
+#define PLAY "wait 2 seconds\npress PlayButton\n"
+#define LOST PLAY "wait until panel Revive Offer 60\n"
+#define PASSED PLAY "bot on\nwait until panel Level Passed Panel 120\nwait 30 frames\n"
 const Screen kScreens[] = {
     {"main menu", "wait 2 seconds\n"},
-    {"pause panel", "wait 2 seconds\npress PlayButton\nwait 2 seconds\npress PauseButton\nwait 10 frames\n"},
+    {"pause panel", PLAY "wait 2 seconds\npress PauseButton\nwait 10 frames\n"},
     {"leaderboard", "wait 2 seconds\npress LeaderboardButton\nwait 30 frames\n"},
+    {"achievements", "wait 2 seconds\npress AchievementsButton\nwait 30 frames\n"},
+    {"revive offer", LOST "wait 10 frames\n"},
+    {"revive video", LOST "press WatchVideoButton\nwait 10 frames\n"},
+    {"game over", LOST "wait until panel Game Over Panel 30\nwait 30 frames\n"},
+    {"level passed", PASSED},
+    {"rate-us popup", "pref set RateUs int 1\n" PASSED},
 };
+#undef PASSED
+#undef LOST
+#undef PLAY
 
 // Child: the game brought to one screen, then shown in real time until it is ended.
 int ShowScreen(const Screen& screen) {
@@ -142,7 +156,7 @@ int main(int argc, char** argv) {
   const Measured bare =
       MeasureChild(BARE_WINDOW_BINARY, {"--frames", "1000000000"}, env, "first frame", seconds);
   if (!bare.ok) return 1;
-  std::printf("%-12s %6.3f CPU s   %6.1f%% of a core              load %s\n", "bare window", bare.cpuSeconds,
+  std::printf("%-13s %6.3f CPU s   %6.1f%% of a core              load %s\n", "bare window", bare.cpuSeconds,
               100 * bare.cpuSeconds / seconds, bare.load.c_str());
   int status = 0;
   for (const Screen& screen : kScreens) {
@@ -151,7 +165,7 @@ int main(int argc, char** argv) {
       status = 1;
       continue;
     }
-    std::printf("%-12s %6.3f CPU s   %6.1f%% of a core   %6.2fx bare   load %s\n", screen.name, game.cpuSeconds,
+    std::printf("%-13s %6.3f CPU s   %6.1f%% of a core   %6.2fx bare   load %s\n", screen.name, game.cpuSeconds,
                 100 * game.cpuSeconds / seconds, game.cpuSeconds / bare.cpuSeconds, game.load.c_str());
   }
   std::filesystem::remove_all(dataDir);

@@ -23,6 +23,7 @@
 #include "services/firebase_init.h"
 #include "ui/ads_panel.h"
 #include "ui/aim_hint.h"
+#include "ui/frame_pacing.h"
 #include "ui/game_over_panel.h"
 #include "ui/game_win_panel.h"
 #include "ui/interruption_handler.h"
@@ -109,6 +110,7 @@ void BuildMainScene(platform::Scene& scene, const std::vector<LevelRecord>& leve
   registry.gameWinPanel = &BuildGameWinPanel(scene);
   registry.rateUsPanel = &BuildRateUsPanel(scene);
   BuildAimHint(*registry.levelFillBarPanel).passed = registry.gameWinPanel->gameWinCanvas;
+  scene.CreateObject("Frame Pacing").AddComponent<FramePacing>();
   BuildSoundEffects(scene);
   // The boot scene may have ended before the music's loops were ready: no game without them.
   LoopHandOver::Finish();

@@ -5,7 +5,6 @@
 
 #include "data/pref_keys.h"
 #include "platform/android_bridge.h"
-#include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/prefs.h"
 #include "platform/url_opener.h"
@@ -38,7 +37,6 @@ void MainPanel::OnEnable() {
 }
 
 void MainPanel::OnDisable() {
-  platform::Engine::Current().SetFrameRateLimit(0);
   if (auto* ads = GoogleMobileAdsDemoScript::Instance.Get()) ads->MarketingPictureReady.Remove(this, &MainPanel::OpenMarketing);
 }
 
@@ -47,13 +45,6 @@ void MainPanel::OnStart() {
   GoogleMobileAdsDemoScript* ads = GoogleMobileAdsDemoScript::Instance.Get();
   if (ads != nullptr && platform::Prefs::GetInt(pref_keys::kMarketing) == 0) OpenMarketing(ads->marketingTexture);
   if (moreGamesObj) moreGamesObj->SetActive(true);
-}
-
-// The menu's only motion is the character turning on its stand: half the frames look the same
-// to a player and cost half the battery.
-void MainPanel::OnFrame() {
-  const platform::Canvas* menu = mainCanvas.Get();
-  platform::Engine::Current().SetFrameRateLimit(menu != nullptr && menu->enabled() ? kMenuFramesPerSecond : 0);
 }
 
 void MainPanel::OnCanvas() { PanelWidgets::Show(mainCanvas, true); }

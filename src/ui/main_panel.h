@@ -23,9 +23,6 @@ class MainPanel : public platform::Behaviour {
   platform::Handle<platform::Animation> marketingAnimation;
   platform::Handle<platform::RawImage> marketingImage;
 
-  // While the menu shows, the window runs at this rate.
-  static constexpr int kMenuFramesPerSecond = 30;
-
   void OnCanvas();
   void OffCanvas();
   void HighScoreView();
@@ -52,7 +49,6 @@ class MainPanel : public platform::Behaviour {
 
  private:
   void OnStart() override;
-  void OnFrame() override;
   // The ad service's feed picture opens the banner while the menu is enabled.
   void OnEnable() override;
   void OnDisable() override;

@@ -9,9 +9,14 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "player/player.h"
+#include "ui/ads_panel.h"
+#include "ui/frame_pacing.h"
+#include "ui/game_over_panel.h"
 #include "ui/game_win_panel.h"
 #include "ui/level_fill_bar_panel.h"
 #include "ui/main_panel.h"
+#include "ui/panel_widgets.h"
+#include "ui/rate_us_panel.h"
 #include "viruses/generate_virus.h"
 
 namespace {
@@ -61,12 +66,35 @@ TEST_F(MainSceneTest, EveryLoadOfTheMainSceneIsFirstDrawnSetUp) {
   EXPECT_EQ(firstFrames, std::vector<std::string>(3, "menu, health 100%"));
 }
 
-TEST_F(MainSceneTest, TheMenuAsksForHalfTheFramesAndAGameForThemAll) {
+// Half the frames on the menu, the cards and a stopped game; all of them while a game runs.
+TEST_F(MainSceneTest, OnlyARunningGameAsksForEveryFrame) {
   Boot();
-  EXPECT_EQ(engine.frameRateLimit(), MainPanel::kMenuFramesPerSecond);
+  EXPECT_EQ(engine.frameRateLimit(), FramePacing::kCalmFramesPerSecond) << "the menu";
   PressButton("PlayButton");
   Frames(1);
-  EXPECT_EQ(engine.frameRateLimit(), 0);
+  EXPECT_EQ(engine.frameRateLimit(), 0) << "a game";
+  ScriptManger& r = registry();
+  const struct {
+    const char* screen;
+    platform::Handle<platform::Canvas> canvas;
+  } cards[] = {{"the revive offer", r.adsPanel->adsCanvas},
+               {"game over", r.gameOverPanel->gameOverCanvas},
+               {"level passed", r.gameWinPanel->gameWinCanvas},
+               {"the rate-us pop-up", r.rateUsPanel->rateUsCanvas}};
+  for (const auto& card : cards) {
+    PanelWidgets::Show(card.canvas, true);
+    Frames(1);
+    EXPECT_EQ(engine.frameRateLimit(), FramePacing::kCalmFramesPerSecond) << card.screen;
+    PanelWidgets::Show(card.canvas, false);
+    Frames(1);
+    EXPECT_EQ(engine.frameRateLimit(), 0) << "after " << card.screen;
+  }
+  platform::Time::SetTimeScale(0);  // the pause panel, a video
+  Frames(1);
+  EXPECT_EQ(engine.frameRateLimit(), FramePacing::kCalmFramesPerSecond) << "a stopped game";
+  platform::Time::SetTimeScale(1);
+  Frames(1);
+  EXPECT_EQ(engine.frameRateLimit(), 0) << "the game again";
 }
 
 // The bot plays the first level through the real buttons, taps and physics until it is passed.
