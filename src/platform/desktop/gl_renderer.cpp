@@ -121,7 +121,8 @@ void GlRenderer::DrawSolids(const RenderQueue& queue, const Camera& camera, cons
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
   const auto width = static_cast<int>(frame.viewport.x);
   const auto height = static_cast<int>(frame.viewport.y);
-  const uint64_t still = FrameSignature::OfStillScenery(queue, camera, frame.viewport);
+  // No key to make where nothing will be kept.
+  const uint64_t still = state_->scenery.Usable() ? FrameSignature::OfStillScenery(queue, camera, frame.viewport) : 0;
   const auto drawStill = [&] {
     Clear(camera.backgroundColor);
     state_->scene.DrawSolid(queue, frame, state_->meshes, state_->textures, GlScenePass::Solids::StillScenery);

@@ -21,13 +21,17 @@ class GlSceneryCache {
   // sized, not yet cleared) when it is stale and the key has settled. False when nothing is
   // kept this frame: the caller draws everything itself.
   bool Restore(uint64_t key, GLuint window, int width, int height, const std::function<void()>& drawStill);
+  // False once the window has been found to take no copy: nothing will be kept again.
+  bool Usable() const { return usable_; }
 
  private:
+  bool WindowTakesCopies(GLuint window);
   bool CopyChecked(GLuint window);
 
   GlFramebuffer kept_;
   uint64_t keptKey_ = 0;  // of what kept_ shows; 0 for nothing
   uint64_t seenKey_ = 0;  // the last frame's
+  bool windowChecked_ = false;
   bool copyChecked_ = false;
   bool usable_ = true;
 };
