@@ -628,6 +628,23 @@ TEST_F(RenderPictureTest, KnownSceneLandsWhereItShould) { DrawAndCheckKnownScene
 
 TEST_F(RenderPictureTest, EveryProgramBuilds) { BuildEveryProgram(); }
 
+// A frame with time to spare builds one program, the first of those asked for that is not
+// built yet; a draw then gets that very program.
+TEST_F(RenderPictureTest, ProgramsAreBuiltAheadOneAtATimeAndOnce) {
+  GlShaderVariants variants = GlUiPass::Shaders();
+  const std::vector<unsigned> keys{1, 0, 6};
+  ASSERT_TRUE(variants.BuildAhead(keys));
+  EXPECT_TRUE(variants.Built(1));
+  EXPECT_FALSE(variants.Built(0));
+  const GlShader* first = &variants.Get(1);
+  ASSERT_TRUE(variants.BuildAhead(keys));
+  ASSERT_TRUE(variants.BuildAhead(keys));
+  EXPECT_TRUE(variants.Built(0) && variants.Built(6));
+  EXPECT_FALSE(variants.BuildAhead(keys));
+  EXPECT_EQ(&variants.Get(1), first);
+  EXPECT_TRUE(variants.Get(6).Valid());
+}
+
 // The same sources and calls on the phone's API.
 class RenderPhonePictureTest : public RenderPictureTest {
   GlApi Api() const override { return GlApi::Es30; }

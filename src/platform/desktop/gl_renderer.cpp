@@ -113,6 +113,8 @@ void GlRenderer::Render(const RenderQueue& queue, Engine& engine, int drawableWi
   clock.Mark(passTimes_.interface);
 }
 
+bool GlRenderer::BuildAhead() { return state_->scene.BuildAhead() || state_->ui.BuildAhead(); }
+
 // From the kept still scenery's colour and its depth laid again, when there is some and the
 // window takes a copy of it; else all of it.
 void GlRenderer::DrawSolids(const RenderQueue& queue, const Camera& camera, const GlFrameView& frame,

@@ -25,6 +25,10 @@ class GlRenderer {
   // The same from a queue the caller has already collected this frame.
   void Render(const RenderQueue& queue, Engine& engine, int drawableWidth, int drawableHeight);
 
+  // Builds one more of the programs that later frames may need (GLSL compiles take milliseconds
+  // each), for a frame with time to spare; false when there is none left to build.
+  bool BuildAhead();
+
   // Whether the last frame started from the kept picture of the still scenery (gl_scenery_cache.h).
   bool DrewFromKeptScenery() const { return drewFromKeptScenery_; }
 

@@ -111,6 +111,11 @@ GlShaderVariants GlScenePass::Shaders() {
 
 GlScenePass::GlScenePass() : shaders_(Shaders()) {}
 
+bool GlScenePass::BuildAhead() {
+  static const std::vector<unsigned> keys{0, kMainTexture, kEmissionMap, kMainTexture | kEmissionMap, kDepthOnly};
+  return shaders_.BuildAhead(keys);
+}
+
 void GlScenePass::DrawSolid(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes,
                             GlTextureCache& textures, Solids which) {
   std::vector<Item> items = Select(queue, frame, false, which);

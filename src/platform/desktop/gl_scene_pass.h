@@ -22,6 +22,8 @@ class GlScenePass {
   GlScenePass();
   // Every program the pass may draw with, one per set of material features.
   static GlShaderVariants Shaders();
+  // Builds one more of the programs a draw may ask for; false when all are built.
+  bool BuildAhead();
 
   void DrawSolid(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes, GlTextureCache& textures,
                  Solids which = Solids::All);

@@ -17,6 +17,15 @@ GlShader& GlShaderVariants::Get(unsigned key) {
   return *program;
 }
 
+bool GlShaderVariants::BuildAhead(const std::vector<unsigned>& keys) {
+  for (unsigned key : keys)
+    if (!programs_.at(key)) {
+      Get(key);
+      return true;
+    }
+  return false;
+}
+
 std::string GlShaderVariants::Switched(unsigned key, const char* before, const char* after) const {
   std::string text;
   for (std::size_t i = 0; i < features_.size(); ++i)

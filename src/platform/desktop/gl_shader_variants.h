@@ -1,7 +1,8 @@
 #pragma once
 // One GLSL source built as several programs, each with its own set of feature switches
 // #defined. llvmpipe runs both sides of every branch, so a draw that needs less than everything
-// uses a program that has only what it needs. A program is built the first time it is asked for.
+// uses a program that has only what it needs. A program is built the first time it is asked for,
+// or ahead of that in a frame with time to spare.
 // Relies on a current GL context. Limits: n features make 2^n possible programs, so a handful at
 // most; a key beyond them throws std::out_of_range.
 #include <memory>
@@ -20,6 +21,10 @@ class GlShaderVariants {
 
   GlShader& Get(unsigned key);
   unsigned Count() const { return static_cast<unsigned>(programs_.size()); }
+  bool Built(unsigned key) const { return programs_.at(key) != nullptr; }
+  // Builds the first of `keys` not built yet, ahead of the draw that will ask for it. False
+  // when each was built already.
+  bool BuildAhead(const std::vector<unsigned>& keys);
 
  private:
   // The names of the features the key switches on, each between `before` and `after`.

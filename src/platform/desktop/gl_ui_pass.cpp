@@ -130,6 +130,15 @@ float CanvasScale(const Canvas& canvas, Vector2 screenSize) {
 
 float LengthOf(const glm::vec4& column) { return glm::length(Vector3(column)); }
 
+// What a draw may ask for: text alone, or an image with or without a picture and rounded
+// corners, and at most one way to fill.
+std::vector<unsigned> KeysInUse() {
+  std::vector<unsigned> keys{kText};
+  for (unsigned fill : {0u, kFillHorizontal, kFillVertical, kFillRadial})
+    for (unsigned look : {0u, kTexture, kRounded, kTexture | kRounded}) keys.push_back(fill | look);
+  return keys;
+}
+
 }  // namespace
 
 GlUiPass::GlUiPass(GlTextureCache& textures, GlTextCache& text)
@@ -148,6 +157,11 @@ GlUiPass::GlUiPass(GlTextureCache& textures, GlTextCache& text)
 GlShaderVariants GlUiPass::Shaders() {
   return GlShaderVariants("interface", kVertex, kFragment,
                           {"TEXT", "TEXTURE", "ROUNDED", "FILL_HORIZONTAL", "FILL_VERTICAL", "FILL_RADIAL"});
+}
+
+bool GlUiPass::BuildAhead() {
+  static const std::vector<unsigned> keys = KeysInUse();
+  return shaders_.BuildAhead(keys);
 }
 
 GlUiPass::~GlUiPass() {

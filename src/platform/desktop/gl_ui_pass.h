@@ -24,6 +24,8 @@ class GlUiPass {
   GlUiPass& operator=(const GlUiPass&) = delete;
   // Every program the pass may draw with: text, or an image with what it needs of its features.
   static GlShaderVariants Shaders();
+  // Builds one more of the programs a draw may ask for; false when all are built.
+  bool BuildAhead();
 
   void DrawScreen(const RenderQueue& queue, Vector2 screenSize);
   void DrawWorld(const RenderQueue& queue, const GlFrameView& frame);

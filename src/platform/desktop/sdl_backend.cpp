@@ -223,8 +223,12 @@ void SdlBackend::Draw(Engine& engine) {
   const int height = static_cast<int>(size.y);
   const RenderQueue queue = RenderQueue::Collect(engine.world());
   const uint64_t look = FrameSignature::Of(queue, Camera::Main(), size, engine.clock().time());
-  // The window already shows this very picture: a still screen costs no drawing at all.
-  if (!screenshotPath_ && shown_ == look) return;
+  // The window already shows this very picture: a still screen costs no drawing at all, and
+  // leaves time to build a program the next screens will need instead of on their first frame.
+  if (!screenshotPath_ && shown_ == look) {
+    renderer_->BuildAhead();
+    return;
+  }
   renderer_->Render(queue, engine, width, height);
   ++framesDrawn_;
   if (screenshotPath_) {
@@ -236,6 +240,8 @@ void SdlBackend::Draw(Engine& engine) {
   glFlush();
   SDL_GL_SwapWindow(window_);
   shown_ = look;
+  // A calm screen (fewer frames a second) has time to spare as well.
+  if (engine.frameRateLimit() > 0) renderer_->BuildAhead();
 }
 
 Vector2 SdlBackend::DrawableSize() const {
