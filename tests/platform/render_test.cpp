@@ -633,14 +633,13 @@ TEST_F(RenderPictureTest, EveryProgramBuilds) { BuildEveryProgram(); }
 TEST_F(RenderPictureTest, ProgramsAreBuiltAheadOneAtATimeAndOnce) {
   GlShaderVariants variants = GlUiPass::Shaders();
   const std::vector<unsigned> keys{1, 0, 6};
-  ASSERT_TRUE(variants.BuildAhead(keys));
+  EXPECT_EQ(variants.BuildAhead(keys), 1u);
   EXPECT_TRUE(variants.Built(1));
   EXPECT_FALSE(variants.Built(0));
   const GlShader* first = &variants.Get(1);
-  ASSERT_TRUE(variants.BuildAhead(keys));
-  ASSERT_TRUE(variants.BuildAhead(keys));
-  EXPECT_TRUE(variants.Built(0) && variants.Built(6));
-  EXPECT_FALSE(variants.BuildAhead(keys));
+  EXPECT_EQ(variants.BuildAhead(keys), 0u);
+  EXPECT_EQ(variants.BuildAhead(keys), 6u);
+  EXPECT_EQ(variants.BuildAhead(keys), std::nullopt);
   EXPECT_EQ(&variants.Get(1), first);
   EXPECT_TRUE(variants.Get(6).Valid());
 }

@@ -113,7 +113,7 @@ GlScenePass::GlScenePass() : shaders_(Shaders()) {}
 
 bool GlScenePass::BuildAhead() {
   static const std::vector<unsigned> keys{0, kMainTexture, kEmissionMap, kMainTexture | kEmissionMap, kDepthOnly};
-  return shaders_.BuildAhead(keys);
+  return shaders_.BuildAhead(keys).has_value();
 }
 
 void GlScenePass::DrawSolid(const RenderQueue& queue, const GlFrameView& frame, GlMeshCache& meshes,

@@ -17,13 +17,13 @@ GlShader& GlShaderVariants::Get(unsigned key) {
   return *program;
 }
 
-bool GlShaderVariants::BuildAhead(const std::vector<unsigned>& keys) {
+std::optional<unsigned> GlShaderVariants::BuildAhead(const std::vector<unsigned>& keys) {
   for (unsigned key : keys)
     if (!programs_.at(key)) {
       Get(key);
-      return true;
+      return key;
     }
-  return false;
+  return std::nullopt;
 }
 
 std::string GlShaderVariants::Switched(unsigned key, const char* before, const char* after) const {

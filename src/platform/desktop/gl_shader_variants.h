@@ -6,6 +6,7 @@
 // Relies on a current GL context. Limits: n features make 2^n possible programs, so a handful at
 // most; a key beyond them throws std::out_of_range.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,9 @@ class GlShaderVariants {
   GlShader& Get(unsigned key);
   unsigned Count() const { return static_cast<unsigned>(programs_.size()); }
   bool Built(unsigned key) const { return programs_.at(key) != nullptr; }
-  // Builds the first of `keys` not built yet, ahead of the draw that will ask for it. False
-  // when each was built already.
-  bool BuildAhead(const std::vector<unsigned>& keys);
+  // Builds the first of `keys` not built yet, ahead of the draw that will ask for it, and says
+  // which; nothing when each was built already.
+  std::optional<unsigned> BuildAhead(const std::vector<unsigned>& keys);
 
  private:
   // The names of the features the key switches on, each between `before` and `after`.

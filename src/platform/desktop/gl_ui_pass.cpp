@@ -161,7 +161,22 @@ GlShaderVariants GlUiPass::Shaders() {
 
 bool GlUiPass::BuildAhead() {
   static const std::vector<unsigned> keys = KeysInUse();
-  return shaders_.BuildAhead(keys);
+  const std::optional<unsigned> built = shaders_.BuildAhead(keys);
+  if (built && (*built & (kText | kTexture)) == 0) PrepareForScreen(shaders_.Get(*built));
+  return built.has_value();
+}
+
+// A software renderer compiles a program once more for each state it is first drawn in; where
+// no picture is sampled the screen's state is known, and a draw that covers no pixel does it.
+void GlUiPass::PrepareForScreen(GlShader& program) {
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  program.Use();
+  program.Set("uTransform", glm::mat4(0));  // every corner on one point
+  glBindVertexArray(quadArray_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindVertexArray(0);
 }
 
 GlUiPass::~GlUiPass() {

@@ -47,6 +47,7 @@ class GlUiPass {
   void DrawRawImage(const RawImage& image, const Placement& placement);
   void DrawLabel(const TextLabel& label, Color tint, const Placement& placement);
   GlShader& Use(unsigned features);
+  void PrepareForScreen(GlShader& program);
   void DrawQuad(GlShader& program, const Placement& placement, Vector2 min, Vector2 max);
   int TextPixels(float units, const Placement& placement) const;
 
