@@ -644,6 +644,16 @@ TEST_F(RenderPictureTest, ProgramsAreBuiltAheadOneAtATimeAndOnce) {
   EXPECT_TRUE(variants.Get(6).Valid());
 }
 
+// Building ahead (with its draws that cover no pixel) leaves the picture as it was, and ends.
+TEST_F(RenderPictureTest, BuildingProgramsAheadLeavesThePictureAlone) {
+  DrawAndCheckKnownScene();
+  const std::vector<uint8_t> before = picture->pixels();
+  int built = 0;
+  while (renderer->BuildAhead()) ASSERT_LT(++built, 100);
+  EXPECT_GT(built, 0);
+  EXPECT_EQ(Context().ReadPixels()->pixels(), before);
+}
+
 // The same sources and calls on the phone's API.
 class RenderPhonePictureTest : public RenderPictureTest {
   GlApi Api() const override { return GlApi::Es30; }
