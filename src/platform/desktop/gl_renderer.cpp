@@ -11,6 +11,7 @@
 #include "platform/desktop/gl_mesh_cache.h"
 #include "platform/desktop/gl_scene_pass.h"
 #include "platform/desktop/gl_scenery_cache.h"
+#include "platform/desktop/gl_shader.h"
 #include "platform/desktop/gl_text_cache.h"
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/desktop/gl_ui_pass.h"
@@ -110,10 +111,15 @@ void GlRenderer::Render(const RenderQueue& queue, Engine& engine, int drawableWi
   }
   state_->ui.DrawScreen(queue, viewport);
   state_->text.EndFrame();
+  GlShader::ReleaseCompiler();
   clock.Mark(passTimes_.interface);
 }
 
-bool GlRenderer::BuildAhead() { return state_->scene.BuildAhead() || state_->ui.BuildAhead(); }
+bool GlRenderer::BuildAhead() {
+  const bool built = state_->scene.BuildAhead() || state_->ui.BuildAhead();
+  GlShader::ReleaseCompiler();
+  return built;
+}
 
 // From the kept still scenery's colour and its depth laid again, when there is some and the
 // window takes a copy of it; else all of it.

@@ -7,6 +7,8 @@
 namespace platform {
 namespace {
 
+bool builtSinceRelease = false;  // the context is the main thread's alone
+
 // The only line that differs on a phone. Precision statements are legal in both and ignored on
 // the desktop.
 const char* VersionLine() { return IsDesktopGl() ? "#version 330 core\n" : "#version 300 es\n"; }
@@ -61,10 +63,15 @@ GlShader::GlShader(const std::string& name, const char* vertexSource, const char
   }
   glDeleteShader(vertex);
   glDeleteShader(fragment);
-  // Mesa keeps its library of built-in functions (some MiB) from one build to the next, also while
-  // llvmpipe compiles the program on its first draws, and that was the peak of the game's memory.
-  // Building it again costs a few milliseconds a program, and programs are built rarely.
-  if (HasReleaseShaderCompiler()) glReleaseShaderCompiler();
+  builtSinceRelease = true;
+}
+
+// Mesa keeps its library of built-in functions (some MiB) from one build to the next, also while
+// llvmpipe compiles the programs on their first draws, and that was the peak of the game's memory.
+// Building the library again costs about 4 ms, so it goes once the builds of a frame are done.
+void GlShader::ReleaseCompiler() {
+  if (builtSinceRelease && HasReleaseShaderCompiler()) glReleaseShaderCompiler();
+  builtSinceRelease = false;
 }
 
 GlShader::~GlShader() { glDeleteProgram(program_); }

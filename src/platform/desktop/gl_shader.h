@@ -22,6 +22,9 @@ class GlShader {
   GlShader(const GlShader&) = delete;
   GlShader& operator=(const GlShader&) = delete;
 
+  // Lets the driver drop what it keeps for compiling, if a program was built since it last did.
+  static void ReleaseCompiler();
+
   void Use() const { glUseProgram(program_); }
   bool Valid() const { return program_ != 0; }
 
