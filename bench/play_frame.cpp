@@ -137,7 +137,7 @@ class SpareTime {
     const platform::RenderQueue queue = platform::RenderQueue::Collect(engine.world());
     const uint64_t look =
         platform::FrameSignature::Of(queue, platform::Camera::Main(), {kWidth, kHeight}, engine.clock().time());
-    if (look == shown_ || engine.frameRateLimit() > 0) renderer.BuildAhead();
+    if (look == shown_ || engine.frameRateLimit() > 0) renderer.BuildAhead(engine.world());
     shown_ = look;
   }
 

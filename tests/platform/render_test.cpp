@@ -644,12 +644,32 @@ TEST_F(RenderPictureTest, ProgramsAreBuiltAheadOneAtATimeAndOnce) {
   EXPECT_TRUE(variants.Get(6).Valid());
 }
 
+// A hidden screen's parts are found and their programs built before it shows, one a call; the
+// world is searched again once it has grown.
+TEST_F(RenderPictureTest, HiddenScreensHaveTheirProgramsBuiltAhead) {
+  GlTextureCache textures;
+  GlTextCache text;
+  GlUiPass ui(textures, text);
+  LoadScene([](Scene& s) {
+    auto& canvas = AddCanvas(s);
+    auto& countdown = AddImage<FilledImage>(canvas, {0, 0}, {0, 0}, {100, 100}, kGreen);
+    countdown.cornerRadius = 10;
+    countdown.fillMethod = FillMethod::Radial360;
+    canvas.SetActive(false);
+  });
+  EXPECT_TRUE(ui.BuildAhead(engine.world()));
+  EXPECT_FALSE(ui.BuildAhead(engine.world()));
+  AddLabel(AddCanvas(scene()), {0, 0}, {0, 0}, {100, 40}, "late", 20);
+  EXPECT_TRUE(ui.BuildAhead(engine.world()));
+  EXPECT_FALSE(ui.BuildAhead(engine.world()));
+}
+
 // Building ahead (with its draws that cover no pixel) leaves the picture as it was, and ends.
 TEST_F(RenderPictureTest, BuildingProgramsAheadLeavesThePictureAlone) {
   DrawAndCheckKnownScene();
   const std::vector<uint8_t> before = picture->pixels();
   int built = 0;
-  while (renderer->BuildAhead()) ASSERT_LT(++built, 100);
+  while (renderer->BuildAhead(engine.world())) ASSERT_LT(++built, 100);
   EXPECT_GT(built, 0);
   EXPECT_EQ(Context().ReadPixels()->pixels(), before);
 }

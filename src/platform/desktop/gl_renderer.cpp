@@ -115,8 +115,8 @@ void GlRenderer::Render(const RenderQueue& queue, Engine& engine, int drawableWi
   clock.Mark(passTimes_.interface);
 }
 
-bool GlRenderer::BuildAhead() {
-  const bool built = state_->scene.BuildAhead() || state_->ui.BuildAhead();
+bool GlRenderer::BuildAhead(const World& world) {
+  const bool built = state_->scene.BuildAhead() || state_->ui.BuildAhead(world);
   GlShader::ReleaseCompiler();
   return built;
 }

@@ -12,6 +12,7 @@ namespace platform {
 class Camera;
 class Engine;
 class RenderQueue;
+class World;
 struct GlFrameView;
 
 class GlRenderer {
@@ -27,7 +28,7 @@ class GlRenderer {
 
   // Builds one more of the programs that later frames may need (GLSL compiles take milliseconds
   // each), for a frame with time to spare; false when there is none left to build.
-  bool BuildAhead();
+  bool BuildAhead(const World& world);
 
   // Whether the last frame started from the kept picture of the still scenery (gl_scenery_cache.h).
   bool DrewFromKeptScenery() const { return drewFromKeptScenery_; }

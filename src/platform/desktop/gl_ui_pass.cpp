@@ -7,6 +7,7 @@
 
 #include "platform/game_object.h"
 #include "platform/transform.h"
+#include "platform/world.h"
 
 namespace platform {
 namespace {
@@ -130,12 +131,26 @@ float CanvasScale(const Canvas& canvas, Vector2 screenSize) {
 
 float LengthOf(const glm::vec4& column) { return glm::length(Vector3(column)); }
 
-// What a draw may ask for: text alone, or an image with or without a picture and rounded
-// corners, and at most one way to fill.
-std::vector<unsigned> KeysInUse() {
-  std::vector<unsigned> keys{kText};
-  for (unsigned fill : {0u, kFillHorizontal, kFillVertical, kFillRadial})
-    for (unsigned look : {0u, kTexture, kRounded, kTexture | kRounded}) keys.push_back(fill | look);
+unsigned ImageFeatures(const Image& image, float radius) {
+  unsigned features = GlTextureCache::HasPixels(image.texture) ? kTexture : 0;
+  if (radius > 0) features |= kRounded;
+  if (const auto* filled = dynamic_cast<const FilledImage*>(&image)) features |= FillFeature(filled->fillMethod);
+  return features;
+}
+
+unsigned RawImageFeatures(const RawImage& image) { return GlTextureCache::HasPixels(image.texture) ? kTexture : 0; }
+
+// The programs an object's interface parts draw with, shown or not.
+std::vector<unsigned> ProgramsOf(const GameObject& object) {
+  std::vector<unsigned> keys;
+  for (const auto& component : object.components()) {
+    if (const auto* image = dynamic_cast<const Image*>(component.get()))
+      keys.push_back(ImageFeatures(*image, image->cornerRadius));
+    else if (const auto* raw = dynamic_cast<const RawImage*>(component.get()))
+      keys.push_back(RawImageFeatures(*raw));
+    else if (dynamic_cast<const TextLabel*>(component.get()) != nullptr)
+      keys.push_back(kText);
+  }
   return keys;
 }
 
@@ -159,11 +174,21 @@ GlShaderVariants GlUiPass::Shaders() {
                           {"TEXT", "TEXTURE", "ROUNDED", "FILL_HORIZONTAL", "FILL_VERTICAL", "FILL_RADIAL"});
 }
 
-bool GlUiPass::BuildAhead() {
-  static const std::vector<unsigned> keys = KeysInUse();
-  const std::optional<unsigned> built = shaders_.BuildAhead(keys);
-  if (built && (*built & (kText | kTexture)) == 0) PrepareForScreen(shaders_.Get(*built));
-  return built.has_value();
+// Every screen the world holds is there already, most of them hidden: the programs their parts
+// will draw with are known before they show. The world is searched again only once it has
+// changed in size since a search that found nothing left to build.
+bool GlUiPass::BuildAhead(const World& world) {
+  const std::size_t size = world.objects().size();
+  if (size == searchedWorldSize_) return false;
+  for (const auto& object : world.objects()) {
+    if (!object->IsAlive()) continue;
+    const std::optional<unsigned> built = shaders_.BuildAhead(ProgramsOf(*object));
+    if (!built) continue;
+    if ((*built & (kText | kTexture)) == 0) PrepareForScreen(shaders_.Get(*built));
+    return true;
+  }
+  searchedWorldSize_ = size;
+  return false;
 }
 
 // A software renderer compiles a program once more for each state it is first drawn in; where
@@ -278,9 +303,7 @@ void GlUiPass::DrawImage(const Image& image, Color tint, const Placement& placem
   }
   const auto* filled = dynamic_cast<const FilledImage*>(&image);
   const float radius = std::min({image.cornerRadius, (max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f});
-  unsigned features = GlTextureCache::HasPixels(image.texture) ? kTexture : 0;
-  if (radius > 0) features |= kRounded;
-  if (filled) features |= FillFeature(filled->fillMethod);
+  const unsigned features = ImageFeatures(image, radius);
   GlShader& program = Use(features);
   program.Set("uColor", Times(image.color, tint));
   program.Set("uSize", max - min);
@@ -291,10 +314,10 @@ void GlUiPass::DrawImage(const Image& image, Color tint, const Placement& placem
 }
 
 void GlUiPass::DrawRawImage(const RawImage& image, const Placement& placement) {
-  const bool textured = GlTextureCache::HasPixels(image.texture);
-  GlShader& program = Use(textured ? kTexture : 0);
+  const unsigned features = RawImageFeatures(image);
+  GlShader& program = Use(features);
   program.Set("uColor", image.color);
-  if (textured) textures_.Bind(image.texture, 0, false);
+  if (features & kTexture) textures_.Bind(image.texture, 0, false);
   DrawQuad(program, placement, {0, 0}, placement.size);
 }
 

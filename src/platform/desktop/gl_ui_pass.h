@@ -24,8 +24,9 @@ class GlUiPass {
   GlUiPass& operator=(const GlUiPass&) = delete;
   // Every program the pass may draw with: text, or an image with what it needs of its features.
   static GlShaderVariants Shaders();
-  // Builds one more of the programs a draw may ask for; false when all are built.
-  bool BuildAhead();
+  // Builds one more of the programs that the interface parts in `world`, shown or hidden, will
+  // draw with; false when all are built.
+  bool BuildAhead(const World& world);
 
   void DrawScreen(const RenderQueue& queue, Vector2 screenSize);
   void DrawWorld(const RenderQueue& queue, const GlFrameView& frame);
@@ -56,6 +57,7 @@ class GlUiPass {
   GlShaderVariants shaders_;
   GLuint quadArray_ = 0;
   GLuint quadBuffer_ = 0;
+  std::size_t searchedWorldSize_ = SIZE_MAX;  // the world's size at the last search that found nothing to build
 };
 
 }  // namespace platform

@@ -226,7 +226,7 @@ void SdlBackend::Draw(Engine& engine) {
   // The window already shows this very picture: a still screen costs no drawing at all, and
   // leaves time to build a program the next screens will need instead of on their first frame.
   if (!screenshotPath_ && shown_ == look) {
-    renderer_->BuildAhead();
+    renderer_->BuildAhead(engine.world());
     return;
   }
   renderer_->Render(queue, engine, width, height);
@@ -241,7 +241,7 @@ void SdlBackend::Draw(Engine& engine) {
   SDL_GL_SwapWindow(window_);
   shown_ = look;
   // A calm screen (fewer frames a second) has time to spare as well.
-  if (engine.frameRateLimit() > 0) renderer_->BuildAhead();
+  if (engine.frameRateLimit() > 0) renderer_->BuildAhead(engine.world());
 }
 
 Vector2 SdlBackend::DrawableSize() const {
