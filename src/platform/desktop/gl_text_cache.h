@@ -1,7 +1,7 @@
 #pragma once
 // Text as textures: strings rendered with SDL2_ttf (DejaVu Sans and DejaVu Sans Bold) at the
 // exact pixel size they are shown at, with their outline, kept while they are drawn and dropped
-// a couple of seconds after they were last drawn. One font face per weight and outline serves
+// ten seconds after they were last drawn. One font face per weight and outline serves
 // every size, resized as needed, and stays open for a minute: a floating label steps through
 // sizes as it moves, and a freshly opened face costs half a millisecond of hinting before its
 // first string, a resized one almost nothing.
@@ -31,7 +31,9 @@ struct GlText {
 
 class GlTextCache {
  public:
-  static constexpr uint64_t kKeepFrames = 120;
+  // Ten seconds at 60 frames: a virus's health label ("2 / 5") comes back at the same size
+  // within seconds, and each string rendered again cost play a third of a millisecond or more.
+  static constexpr uint64_t kKeepFrames = 600;
   static constexpr uint64_t kKeepFontFrames = 3600;
 
   GlTextCache();
