@@ -2,7 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/bullet_setup.h"
+#include "platform/physics/bullet_setup.h"
 
 namespace platform {
 using namespace bullet_setup;

@@ -2,10 +2,10 @@
 // event to many subscribers, copying a template with references inside.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine.h"
-#include "platform/event.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/objects/engine.h"
+#include "platform/objects/event.h"
+#include "platform/objects/log.h"
+#include "platform/objects/scene.h"
 
 namespace {
 

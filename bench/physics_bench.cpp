@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "bullet_baseline.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/rigidbody.h"
-#include "platform/scene.h"
-#include "platform/sphere_collider.h"
+#include "platform/objects/engine.h"
+#include "platform/objects/log.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/objects/scene.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace {
 

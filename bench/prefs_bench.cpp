@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/objects/log.h"
+#include "platform/storage/prefs.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
+#include "platform/rendering/camera.h"
 #include "platform/desktop/gl_offscreen_context.h"
 #include "platform/desktop/gl_renderer.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/objects/engine.h"
+#include "platform/objects/log.h"
+#include "platform/rendering/render.h"
+#include "platform/objects/time.h"
+#include "platform/interface/ui.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 
 class ScratchStore {
  public:

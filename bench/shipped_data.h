@@ -9,7 +9,7 @@
 
 #include "data/level_table_file.h"
 #include "data/tuning_file.h"
-#include "platform/asset_dir.h"
+#include "platform/storage/asset_dir.h"
 
 struct ShippedData {
   std::shared_ptr<const std::vector<LevelRecord>> levels;

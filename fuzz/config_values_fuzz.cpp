@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/ads.h"
-#include "platform/log.h"
+#include "platform/outside/ads.h"
+#include "platform/objects/log.h"
 #include "services/config_values.h"
 
 namespace {

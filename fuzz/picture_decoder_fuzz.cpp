@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/picture_decoder.h"
+#include "platform/rendering/picture_decoder.h"
 
 namespace {
 

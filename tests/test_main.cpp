@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/objects/log.h"
 
 int main(int argc, char** argv) {
   // Tests read the log from memory; echoing every line would bury the failures.

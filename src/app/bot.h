@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/math.h"
+#include "platform/objects/math.h"
 
 namespace platform {
 class Engine;

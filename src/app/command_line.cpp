@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/number_chars.h"
+#include "platform/objects/number_chars.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/ads.h"
+#include "platform/outside/ads.h"
 #include "services/scripted/scripted_rewarded_video.h"
 
 namespace script {

@@ -1,7 +1,7 @@
 #include "app/script_button_finder.h"
 
-#include "platform/game_object.h"
-#include "platform/world.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/world.h"
 
 namespace script {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/objects/object.h"
+#include "platform/interface/ui.h"
 
 namespace platform {
 class World;

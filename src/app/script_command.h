@@ -6,11 +6,11 @@
 #include <variant>
 #include <vector>
 
-#include "platform/ads.h"
-#include "platform/cloud.h"
-#include "platform/math.h"
-#include "platform/network.h"
-#include "platform/prefs.h"
+#include "platform/outside/ads.h"
+#include "platform/outside/cloud.h"
+#include "platform/objects/math.h"
+#include "platform/outside/network.h"
+#include "platform/storage/prefs.h"
 
 namespace script {
 

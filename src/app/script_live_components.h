@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/world.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/world.h"
 
 namespace script {
 

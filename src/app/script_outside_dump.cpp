@@ -2,13 +2,13 @@
 
 #include "app/script_state_dump.h"
 #include "data/pref_keys.h"
-#include "platform/audio.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/game_services.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/url_opener.h"
+#include "platform/interface/audio.h"
+#include "platform/interface/device.h"
+#include "platform/objects/engine.h"
+#include "platform/outside/game_services.h"
+#include "platform/storage/prefs.h"
+#include "platform/objects/scene.h"
+#include "platform/outside/url_opener.h"
 #include "ui/background_audio.h"
 
 namespace script {

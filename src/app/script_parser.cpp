@@ -12,7 +12,7 @@
 
 #include "app/script_state_dump.h"
 #include "app/script_words.h"
-#include "platform/number_chars.h"
+#include "platform/objects/number_chars.h"
 
 namespace script {
 namespace {

@@ -14,7 +14,7 @@
 #include "app/script_command.h"
 #include "app/script_log_watch.h"
 #include "app/script_pickup_clock.h"
-#include "platform/math.h"
+#include "platform/objects/math.h"
 #include "services/scripted/scripted_rewarded_video.h"
 
 namespace platform {

@@ -5,9 +5,9 @@
 
 #include "app/script_live_components.h"
 #include "flow/script_manger.h"
-#include "platform/material.h"
-#include "platform/texture.h"
-#include "platform/ui.h"
+#include "platform/rendering/material.h"
+#include "platform/rendering/texture.h"
+#include "platform/interface/ui.h"
 #include "player/player.h"
 #include "ui/main_panel.h"
 

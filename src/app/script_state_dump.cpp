@@ -8,9 +8,9 @@
 #include "data/number_text.h"
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
-#include "platform/engine.h"
-#include "platform/prefs.h"
-#include "platform/ui.h"
+#include "platform/objects/engine.h"
+#include "platform/storage/prefs.h"
+#include "platform/interface/ui.h"
 #include "player/player.h"
 #include "powers/power_manager.h"
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/objects/engine.h"
+#include "platform/objects/log.h"
 
 namespace {
 

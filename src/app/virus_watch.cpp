@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "flow/script_manger.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/time.h"
+#include "platform/rendering/camera.h"
+#include "platform/objects/engine.h"
+#include "platform/objects/time.h"
 #include "ui/ads_panel.h"
 #include "ui/level_fill_bar_panel.h"
 #include "viruses/enemy.h"

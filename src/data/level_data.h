@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/objects/object.h"
 
 class Enemy;
 

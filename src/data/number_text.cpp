@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/number_chars.h"
+#include "platform/objects/number_chars.h"
 
 std::string NumberText::General(float value) {
   // Fixed notation keeps big scores as digits; the shortest round-trip keeps 62.5 from turning

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "data/level_table_file.h"
-#include "platform/math.h"
+#include "platform/objects/math.h"
 
 // One field of a behaviour as the scene builder hands it over: its name in the file and where
 // the value goes. The alternatives keep the order of Tuning::Value.

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "data/level_data.h"
-#include "platform/behaviour.h"
-#include "platform/event.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/event.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/object.h"
 
 class Enemy;
 class Player;

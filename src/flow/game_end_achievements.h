@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 
 // Binds the game services' achievement check to the end of every game (passed or lost), when the
 // stored kill counters have just grown. Lives in the main scene beside the menu.

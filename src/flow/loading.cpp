@@ -1,7 +1,7 @@
 #include "flow/loading.h"
 
 #include "data/scene_names.h"
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 
 void Loading::OnStart() { StartRoutine(BootRoutine()); }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 
 // The boot scene's one behaviour: waits, then loads the main scene as the only scene.
 class Loading : public platform::Behaviour {

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "data/pref_keys.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/material.h"
-#include "platform/prefs.h"
+#include "platform/interface/device.h"
+#include "platform/objects/log.h"
+#include "platform/rendering/material.h"
+#include "platform/storage/prefs.h"
 #include "player/player.h"
 #include "ui/audio_manger.h"
 #include "ui/background_audio.h"

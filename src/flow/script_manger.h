@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/object.h"
 
 class PowerManager;
 class GameController;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/time.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/time.h"
 
 void BasicPosition::OnStart() { pos = transform().position(); }
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/math.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/math.h"
 
 // Glides its object towards a goal point that is held inside a rectangle of the floor plane.
 class BasicPosition : public platform::Behaviour {

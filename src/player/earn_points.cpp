@@ -1,8 +1,8 @@
 #include "player/earn_points.h"
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/scene.h"
+#include "platform/objects/time.h"
 
 void EarnPoints::OnFrame() {
   platform::Transform& placement = transform();

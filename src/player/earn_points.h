@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 
 // The floating "+N" label: rises along its own up direction and goes once higher than 1 unit.
 class EarnPoints : public platform::Behaviour {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/time.h"
+#include "platform/objects/time.h"
 
 void FollowPlayer::OnFrame() {
   platform::Transform& placement = transform();

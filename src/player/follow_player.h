@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/math.h"
+#include "platform/objects/object.h"
 
 // Follows the depth (z) of a target within limits, gliding every frame.
 class FollowPlayer : public platform::Behaviour {

@@ -3,14 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/material.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/texture.h"
+#include "platform/objects/animation.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/rendering/material.h"
+#include "platform/objects/math.h"
+#include "platform/objects/object.h"
+#include "platform/objects/routine.h"
+#include "platform/rendering/texture.h"
 
 // The character: turns towards taps, holds its life and the game's score, fires tablets while a
 // game runs and declares the level passed when the score reaches the target.

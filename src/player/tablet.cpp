@@ -1,6 +1,6 @@
 #include "player/tablet.h"
 
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 
 namespace {
 constexpr float kBurstLifeSeconds = 1.5f;

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/object.h"
+#include "platform/objects/routine.h"
 
 // A fired tablet: lives a few seconds, goes when it strikes a virus and bursts on scenery.
 class Tablet : public platform::Behaviour {

@@ -1,6 +1,6 @@
 #include "player/touch_camera_position.h"
 
-#include "platform/input.h"
+#include "platform/interface/input.h"
 
 void TouchCameraPosition::OnFrame() { TouchPosition(); }
 

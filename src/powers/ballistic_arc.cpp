@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/physics.h"
+#include "platform/objects/engine.h"
+#include "platform/physics/physics.h"
 
 namespace ballistic_arc {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/math.h"
+#include "platform/objects/math.h"
 
 // The launch velocity that carries a body from `origin` to `target` in `time` seconds under the
 // physics gravity: the horizontal offset at constant speed, the height difference against

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/log.h"
 #include "powers/power_manager.h"
 #include "powers/power_pickup.h"
 

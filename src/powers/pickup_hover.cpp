@@ -1,6 +1,6 @@
 #include "powers/pickup_hover.h"
 
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
 
 void PickupHover::Hold() {
   platform::Vector3 at = transform().position();

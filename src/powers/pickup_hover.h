@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 
 // Holds a pickup's model at the height the tablets fly, wherever the placement put the pickup
 // itself (its offset from the anchor may point below the floor or high above it); the pickup's

@@ -1,7 +1,7 @@
 #include "powers/power_badge_slot.h"
 
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "platform/objects/game_object.h"
+#include "platform/interface/ui.h"
 
 void PowerBadgeSlot::Place() {
   platform::Transform* strip = transform().parent();

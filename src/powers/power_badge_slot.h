@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 
 // Lines the countdown badges up side by side, centred in the strip they share, in the order
 // the runs opened them; a badge that goes leaves no gap.

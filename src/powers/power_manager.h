@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/texture.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/object.h"
+#include "platform/objects/routine.h"
+#include "platform/rendering/texture.h"
 
 class RocketFirePower;
 class ToxicThrow;

@@ -1,7 +1,7 @@
 #include "powers/power_pickup.h"
 
 #include "flow/script_manger.h"
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 #include "powers/power_manager.h"
 
 void PowerPickup::OnContact(const platform::Contact& contact) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
 
 class PowerManager;
 

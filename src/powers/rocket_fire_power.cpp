@@ -1,7 +1,7 @@
 #include "powers/rocket_fire_power.h"
 
 #include "flow/script_manger.h"
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 #include "powers/ballistic_arc.h"
 #include "powers/power_manager.h"
 #include "viruses/world_canvas.h"

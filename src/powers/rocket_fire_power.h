@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/rigidbody.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/math.h"
+#include "platform/objects/object.h"
+#include "platform/physics/rigidbody.h"
 
 class WorldCanvas;
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/box_collider.h"
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
-#include "platform/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/rendering/material.h"
+#include "platform/rendering/mesh_renderer.h"
+#include "platform/objects/scene.h"
 #include "scenes/procedural_art.h"
 #include "scenes/scene_parts.h"
 

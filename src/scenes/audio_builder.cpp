@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/scene.h"
+#include "platform/interface/audio.h"
+#include "platform/objects/scene.h"
 #include "scenes/audio_synth.h"
 #include "scenes/loop_hand_over.h"
 #include "scenes/procedural_art.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/log.h"
+#include "platform/objects/log.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio.h"
+#include "platform/interface/audio.h"
 
 class AudioClipCache {
  public:

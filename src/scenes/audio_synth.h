@@ -11,7 +11,7 @@
 #include <future>
 #include <memory>
 
-#include "platform/audio.h"
+#include "platform/interface/audio.h"
 
 class AudioSynth {
  public:

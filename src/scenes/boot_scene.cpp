@@ -1,7 +1,7 @@
 #include "scenes/boot_scene.h"
 
 #include "flow/loading.h"
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 #include "services/google_mobile_ads_demo_script.h"
 #include "services/leaderboard.h"
 #include "scenes/audio_builder.h"

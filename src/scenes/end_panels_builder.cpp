@@ -2,9 +2,9 @@
 
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
-#include "platform/animation.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/objects/animation.h"
+#include "platform/objects/scene.h"
+#include "platform/interface/ui.h"
 #include "scenes/ui_kit.h"
 #include "ui/ads_panel.h"
 #include "ui/game_over_panel.h"

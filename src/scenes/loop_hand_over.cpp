@@ -1,7 +1,7 @@
 #include "scenes/loop_hand_over.h"
 
-#include "platform/audio.h"
-#include "platform/game_object.h"
+#include "platform/interface/audio.h"
+#include "platform/objects/game_object.h"
 #include "scenes/audio_synth.h"
 #include "ui/background_audio.h"
 

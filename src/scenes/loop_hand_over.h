@@ -4,7 +4,7 @@
 // stays quiet) as the stored "Sound" switch says. Lives on the music's own long-lived object,
 // and its work is done once: the main scene's build calls Finish, which waits for the loops if
 // they are still not there, so no game runs with missing music.
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 
 class BackgroundAudio;
 

@@ -6,7 +6,7 @@
 #include "data/tuning_file.h"
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 #include "player/player.h"
 #include "powers/power_manager.h"
 #include "scenes/audio_builder.h"

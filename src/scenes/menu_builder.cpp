@@ -2,8 +2,8 @@
 
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/objects/scene.h"
+#include "platform/interface/ui.h"
 #include "scenes/procedural_art.h"
 #include "scenes/ui_kit.h"
 #include "ui/main_panel.h"

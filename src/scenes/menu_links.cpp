@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/object.h"
-#include "platform/texture.h"
-#include "platform/ui.h"
+#include "platform/objects/animation.h"
+#include "platform/objects/object.h"
+#include "platform/rendering/texture.h"
+#include "platform/interface/ui.h"
 #include "scenes/ui_kit.h"
 #include "services/google_mobile_ads_demo_script.h"
 #include "ui/fade_gate.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "flow/game_end_achievements.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/objects/object.h"
+#include "platform/interface/ui.h"
 #include "scenes/ui_kit.h"
 #include "services/leaderboard.h"
 #include "ui/main_panel.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/objects/math.h"
 
 namespace power_icons {
 namespace {

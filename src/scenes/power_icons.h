@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/texture.h"
+#include "platform/rendering/texture.h"
 
 namespace power_icons {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/texture.h"
+#include "platform/objects/math.h"
+#include "platform/rendering/texture.h"
 
 namespace art {
 

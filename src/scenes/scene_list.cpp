@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/scene_names.h"
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 #include "scenes/arena_scene.h"
 #include "scenes/boot_scene.h"
 #include "scenes/main_scene.h"

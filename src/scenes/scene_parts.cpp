@@ -1,8 +1,8 @@
 #include "scenes/scene_parts.h"
 
-#include "platform/game_object.h"
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
+#include "platform/objects/game_object.h"
+#include "platform/rendering/material.h"
+#include "platform/rendering/mesh_renderer.h"
 
 namespace scene_parts {
 

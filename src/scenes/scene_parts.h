@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/math.h"
-#include "platform/mesh.h"
+#include "platform/objects/math.h"
+#include "platform/rendering/mesh.h"
 
 namespace platform {
 class GameObject;

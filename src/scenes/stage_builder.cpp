@@ -1,9 +1,9 @@
 #include "scenes/stage_builder.h"
 
 #include "data/tuning_file.h"
-#include "platform/camera.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/render.h"
+#include "platform/objects/scene.h"
 #include "player/follow_player.h"
 #include "player/touch_camera_position.h"
 

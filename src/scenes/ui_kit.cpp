@@ -1,6 +1,6 @@
 #include "scenes/ui_kit.h"
 
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 #include "ui/audio_manger.h"
 
 namespace ui_kit {

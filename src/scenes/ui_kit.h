@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/ui.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/math.h"
+#include "platform/interface/ui.h"
 
 namespace platform {
 class Scene;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/objects/object.h"
 
 class Enemy;
 class GameController;

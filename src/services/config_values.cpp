@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ads.h"
-#include "platform/android_bridge.h"
-#include "platform/asset_dir.h"
-#include "platform/log.h"
+#include "platform/outside/ads.h"
+#include "platform/outside/android_bridge.h"
+#include "platform/storage/asset_dir.h"
+#include "platform/objects/log.h"
 #include "services/text_fields.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/cloud.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/network.h"
+#include "platform/outside/cloud.h"
+#include "platform/interface/device.h"
+#include "platform/objects/log.h"
+#include "platform/outside/network.h"
 
 namespace {
 

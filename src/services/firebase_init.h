@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/routine.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/routine.h"
 
 // Brings up the cloud-services SDK once the device is online: keeps the screen awake, checks
 // for a connection every 1.5 seconds of game time until there is one, then runs the SDK's

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads.h"
-#include "platform/behaviour.h"
-#include "platform/event.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/texture.h"
+#include "platform/outside/ads.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/event.h"
+#include "platform/objects/object.h"
+#include "platform/objects/routine.h"
+#include "platform/rendering/texture.h"
 
 // The ad service: starts the ad SDK, shows a rewarded video for the revive offer, pauses the game
 // around the video and announces the reward. Also picks the arena, fetches the cross-promotion

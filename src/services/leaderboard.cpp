@@ -3,9 +3,9 @@
 #include <array>
 
 #include "data/pref_keys.h"
-#include "platform/game_services.h"
-#include "platform/network.h"
-#include "platform/prefs.h"
+#include "platform/outside/game_services.h"
+#include "platform/outside/network.h"
+#include "platform/storage/prefs.h"
 #include "services/local/local_game_services.h"
 #include "services/long_lived_service.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/object.h"
+#include "platform/objects/routine.h"
 #include "services/gpgs_ids.h"
 
 // Game services: signs the player in shortly after start, submits the best score and the kill

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/wall_clock.h"
+#include "platform/objects/wall_clock.h"
 
 namespace {
 

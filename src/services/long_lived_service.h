@@ -2,9 +2,9 @@
 // The rule every long-lived service follows in its creation step: the first copy stores itself
 // and survives every scene load; a later copy (its scene loaded again) removes its own object
 // and does nothing else. Returns whether `self` is the one live copy.
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/scene.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/object.h"
+#include "platform/objects/scene.h"
 
 template <class Service>
 bool ClaimLongLivedInstance(Service& self, platform::Handle<Service>& instance) {

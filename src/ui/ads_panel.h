@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/ui.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/object.h"
+#include "platform/objects/routine.h"
+#include "platform/interface/ui.h"
 
 // The revive offer after a loss: a watch-video button and a 10 s countdown in game time, which
 // closes to the game-over panel when it runs out. Taken once per game ("AdsVideo").

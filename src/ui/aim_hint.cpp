@@ -1,10 +1,10 @@
 #include "ui/aim_hint.h"
 
 #include "data/pref_keys.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/prefs.h"
-#include "platform/time.h"
+#include "platform/objects/game_object.h"
+#include "platform/interface/input.h"
+#include "platform/storage/prefs.h"
+#include "platform/objects/time.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/object.h"
+#include "platform/interface/ui.h"
 
 // The first game's hint: "TAP TO AIM" and a tapping finger over the arena, shown while the
 // heads-up display is up, until the player's first tap on the arena in running game time (the

@@ -2,7 +2,7 @@
 
 #include "data/pref_keys.h"
 #include "flow/script_manger.h"
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 #include "ui/main_panel.h"
 
 namespace {

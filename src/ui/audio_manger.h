@@ -2,10 +2,10 @@
 #include <array>
 #include <memory>
 
-#include "platform/audio.h"
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/texture.h"
+#include "platform/interface/audio.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/object.h"
+#include "platform/rendering/texture.h"
 
 // The sound-effects manager of the main scene, and the icons of the menu's two switches.
 class AudioManger : public platform::Behaviour {

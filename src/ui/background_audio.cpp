@@ -1,7 +1,7 @@
 #include "ui/background_audio.h"
 
 #include "data/pref_keys.h"
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 #include "services/long_lived_service.h"
 
 void BackgroundAudio::OnCreate() { ClaimLongLivedInstance(*this, instance); }

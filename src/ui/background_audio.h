@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/audio.h"
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/interface/audio.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/object.h"
 
 // The background music; a long-lived service, so the music runs on across scene loads.
 class BackgroundAudio : public platform::Behaviour {

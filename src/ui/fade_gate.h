@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/object.h"
+#include "platform/interface/ui.h"
 
 // Keeps a faded-out element from taking taps: its content is active only while `graphic` shows
 // (alpha above zero). Interface clips animate alpha, not layout, so a banner faded away by its

@@ -1,9 +1,9 @@
 #include "ui/frame_pacing.h"
 
 #include "flow/script_manger.h"
-#include "platform/engine.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/objects/engine.h"
+#include "platform/objects/time.h"
+#include "platform/interface/ui.h"
 #include "ui/ads_panel.h"
 #include "ui/game_over_panel.h"
 #include "ui/game_win_panel.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 
 // How often the window draws: every frame while a game runs; half as often on the screens whose
 // only motion is small (the menu's turning character, an end card over the arena's drifting

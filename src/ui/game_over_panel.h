@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/object.h"
+#include "platform/interface/ui.h"
 
 // The game-over panel: the score of the lost game and how much of the target it reached.
 class GameOverPanel : public platform::Behaviour {

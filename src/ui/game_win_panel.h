@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/object.h"
+#include "platform/interface/ui.h"
 
 // The level-passed panel.
 class GameWinPanel : public platform::Behaviour {

@@ -4,7 +4,7 @@
 // main menu; losing focus while playing pauses as the pause button does. Screens of the SDKs
 // (videos, leaderboards) lie above the game's panels and answer the back key themselves; their
 // notices (a sign-in banner) take no keys.
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 
 class InterruptionHandler : public platform::Behaviour {
  public:

@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/world.h"
+#include "platform/rendering/camera.h"
+#include "platform/objects/game_object.h"
+#include "platform/interface/input.h"
+#include "platform/objects/world.h"
 #include "player/earn_points.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/object.h"
+#include "platform/interface/ui.h"
 
 // Keeps the floating labels (virus life, "+N") readable and off the heads-up display: a label that
 // would lie over one of its elements is hidden, and of labels that overlap on screen the one in

@@ -2,7 +2,7 @@
 
 #include "data/number_text.h"
 #include "flow/script_manger.h"
-#include "platform/time.h"
+#include "platform/objects/time.h"
 #include "ui/panel_widgets.h"
 #include "ui/pause_panel.h"
 

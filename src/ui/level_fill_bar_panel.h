@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/object.h"
+#include "platform/interface/ui.h"
 
 // The heads-up display: level label, score bar, health bar and the place for power badges.
 class LevelFillBarPanel : public platform::Behaviour {

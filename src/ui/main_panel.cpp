@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "data/pref_keys.h"
-#include "platform/android_bridge.h"
-#include "platform/math.h"
-#include "platform/prefs.h"
-#include "platform/url_opener.h"
+#include "platform/outside/android_bridge.h"
+#include "platform/objects/math.h"
+#include "platform/storage/prefs.h"
+#include "platform/outside/url_opener.h"
 #include "services/config_values.h"
 #include "services/google_mobile_ads_demo_script.h"
 #include "services/leaderboard.h"

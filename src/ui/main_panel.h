@@ -2,12 +2,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/animation.h"
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/texture.h"
-#include "platform/ui.h"
+#include "platform/objects/animation.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/object.h"
+#include "platform/rendering/texture.h"
+#include "platform/interface/ui.h"
 
 // The main menu: the stored high score, the start button, the switch icons, the outside links
 // and the cross-promotion banner.

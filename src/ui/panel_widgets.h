@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/objects/object.h"
+#include "platform/interface/ui.h"
 
 // The few writes the panels make to their widgets. A widget the scene left unset is skipped:
 // the panel keeps working with whatever the scene gave it.

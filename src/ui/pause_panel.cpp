@@ -1,7 +1,7 @@
 #include "ui/pause_panel.h"
 
 #include "flow/script_manger.h"
-#include "platform/time.h"
+#include "platform/objects/time.h"
 #include "ui/level_fill_bar_panel.h"
 #include "ui/panel_widgets.h"
 

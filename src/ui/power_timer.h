@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/object.h"
+#include "platform/interface/ui.h"
 
 // The countdown badge of a running power; the power's run writes the seconds left.
 class PowerTimer : public platform::Behaviour {

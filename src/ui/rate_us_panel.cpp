@@ -1,7 +1,7 @@
 #include "ui/rate_us_panel.h"
 
 #include "data/pref_keys.h"
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 #include "services/google_mobile_ads_demo_script.h"
 #include "ui/panel_widgets.h"
 

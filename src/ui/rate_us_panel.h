@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/animation.h"
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/objects/animation.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/object.h"
+#include "platform/interface/ui.h"
 
 // The rate-us pop-up: offered once in the life of the installation, on its second level pass.
 class RateUsPanel : public platform::Behaviour {

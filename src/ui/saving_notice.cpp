@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/prefs.h"
+#include "platform/objects/game_object.h"
+#include "platform/storage/prefs.h"
 
 void SavingNotice::OnFrame() {
   if (!label) return;

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/object.h"
+#include "platform/interface/ui.h"
 
 // The small notice on the main menu while progress cannot be saved (a full disk, a read-only
 // data directory): shown with the store's reason, hidden again once everything is on disk.

@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/animation.h"
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/rigidbody.h"
-#include "platform/ui.h"
+#include "platform/objects/animation.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/math.h"
+#include "platform/objects/object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/interface/ui.h"
 
 class WorldCanvas;
 class RocketFirePower;

@@ -2,8 +2,8 @@
 
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
-#include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/objects/random.h"
+#include "platform/objects/scene.h"
 #include "viruses/enemy.h"
 
 namespace {

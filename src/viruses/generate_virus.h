@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/object.h"
+#include "platform/objects/routine.h"
 
 class Enemy;
 

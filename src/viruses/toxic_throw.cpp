@@ -2,7 +2,7 @@
 
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 #include "player/player.h"
 #include "powers/ballistic_arc.h"
 #include "ui/audio_manger.h"

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/rigidbody.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/math.h"
+#include "platform/objects/object.h"
+#include "platform/physics/rigidbody.h"
 
 // A toxic blob a virus lobs at the character: launched once on an arc that lands where the
 // character stood after one second, it hurts the character on touch and rests wherever else it

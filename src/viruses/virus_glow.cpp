@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/time.h"
+#include "platform/objects/time.h"
 
 float VirusGlow::PingPong(double x) {
   const double wrapped = x - 2 * std::floor(x / 2);

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "platform/behaviour.h"
-#include "platform/material.h"
-#include "platform/math.h"
+#include "platform/objects/behaviour.h"
+#include "platform/rendering/material.h"
+#include "platform/objects/math.h"
 
 // Makes a material's glow pulse between two colours, on the game clock so it rests in a pause.
 class VirusGlow : public platform::Behaviour {

@@ -1,7 +1,7 @@
 #include "viruses/world_canvas.h"
 
-#include "platform/camera.h"
-#include "platform/transform.h"
+#include "platform/rendering/camera.h"
+#include "platform/objects/transform.h"
 
 void WorldCanvas::OnFrame() {
   if (auto* followed = target.Get()) {

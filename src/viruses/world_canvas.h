@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/object.h"
 
 // A virus's floating life label: hovers over its target at a fixed height and faces the camera.
 class WorldCanvas : public platform::Behaviour {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "platform/data_dir_lock.h"
+#include "platform/storage/data_dir_lock.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fixtures/main_scene_fixture.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/rendering/camera.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/scene.h"
 #include "player/player.h"
 #include "services/local/game_services_banner.h"
 #include "ui/ads_panel.h"

@@ -9,8 +9,8 @@
 #include "app/script_runner.h"
 #include "fixtures/script_run.h"
 #include "fixtures/game_scene.h"
-#include "platform/game_services.h"
-#include "platform/network.h"
+#include "platform/outside/game_services.h"
+#include "platform/outside/network.h"
 #include "services/config_values.h"
 
 namespace {

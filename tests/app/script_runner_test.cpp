@@ -11,13 +11,13 @@
 #include "fixtures/script_run.h"
 #include "fixtures/engine_fixture.h"
 #include "fixtures/game_scene.h"
-#include "platform/behaviour.h"
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/objects/behaviour.h"
+#include "platform/rendering/camera.h"
+#include "platform/interface/input.h"
+#include "platform/objects/log.h"
+#include "platform/objects/scene.h"
+#include "platform/objects/time.h"
+#include "platform/interface/ui.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "app/bot.h"
 #include "app/virus_watch.h"
 #include "fixtures/main_scene_fixture.h"
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 #include "ui/game_over_panel.h"
 #include "ui/game_win_panel.h"
 

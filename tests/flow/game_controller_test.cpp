@@ -10,9 +10,9 @@
 
 #include "fixtures/event_probe.h"
 #include "fixtures/game_scene.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/time.h"
+#include "platform/objects/log.h"
+#include "platform/storage/prefs.h"
+#include "platform/objects/time.h"
 
 namespace {
 

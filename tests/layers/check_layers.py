@@ -2,7 +2,8 @@
 """Fails when an include crosses a layer the wrong way.
 
 Usage: check_layers.py EDGES ROOT
-EDGES lists, per folder of src/, the folders its files may include besides their own; under
+EDGES lists, per folder of src/, the folders its files may include besides their own ("@name"
+stands for the folders of an earlier "@name = ..." line); under
 "tests" the folders any test may include besides those of its folder, and under "tests/<folder>"
 what that folder's tests may include on top. Every
 #include "folder/..." in ROOT/src is checked against it, and so is every test in ROOT/tests/<folder>,
@@ -19,15 +20,28 @@ SOURCES = ('.h', '.cpp')
 
 
 def read_edges(path):
-    edges = {}
+    """The table, with each "@name" on a right-hand side replaced by the folders of its
+    "@name = folders" line, so one library's folders can be named as one."""
+    edges, groups = {}, {}
     for number, line in enumerate(Path(path).read_text().splitlines(), 1):
         line = line.split('#', 1)[0].strip()
         if not line:
             continue
+        if line.startswith('@'):
+            name, sep, members = line.partition('=')
+            if not sep:
+                sys.exit(f'{path}:{number}: expected "@group = folders"')
+            groups[name.strip()] = members.split()
+            continue
         folder, sep, allowed = line.partition(':')
         if not sep:
             sys.exit(f'{path}:{number}: expected "folder: allowed folders"')
-        edges[folder.strip()] = set(allowed.split())
+        expanded = set()
+        for name in allowed.split():
+            if name.startswith('@') and name not in groups:
+                sys.exit(f'{path}:{number}: {name} is used before its "{name} = ..." line')
+            expanded.update(groups.get(name, [name]))
+        edges[folder.strip()] = expanded
     return edges
 
 

@@ -12,7 +12,10 @@ import check_layers  # noqa: E402
 
 EDGES = '''
 platform:
-data: platform
+engine/core:
+engine/body: engine/core
+@engine = engine/core engine/body
+data: platform @engine
 services: platform data
 ui: platform services
 tests: platform
@@ -52,10 +55,13 @@ class CheckLayersTest(unittest.TestCase):
              'tests/services/a_test.cpp: a test of services may not include "ui/panel.h" (through tests/fixtures/scene.h)'),
             ('a high test through a fixture',
              {'tests/fixtures/scene.h': '#include "ui/panel.h"\n', 'tests/ui/a_test.cpp': '#include "fixtures/scene.h"\n'}, 0, None),
-            ('what any test may use', {'tests/data/a_test.cpp': '#include "platform/engine.h"\n'}, 0, None),
+            ('what any test may use', {'tests/data/a_test.cpp': '#include "platform/objects/engine.h"\n'}, 0, None),
             ('a folder\'s own test extras stay its own',
              {'tests/ui/a_test.cpp': '#include "data/b.h"\n', 'tests/platform/a_test.cpp': '#include "data/b.h"\n'}, 1,
              'tests/platform/a_test.cpp: a test of platform may not include "data/b.h"'),
+            ('a group names each of its folders', {'src/data/a.cpp': '#include "engine/body/b.h"\n'}, 0, None),
+            ('a folder below another is its own', {'src/engine/core/a.cpp': '#include "engine/body/b.h"\n'}, 1,
+             'src/engine/core/a.cpp: engine/core may not include "engine/body/b.h"'),
             ('a folder the table does not know', {'src/newthing/a.cpp': ''}, 2,
              'src/newthing/a.cpp: its folder is not in the allowed edges'),
         ]

@@ -1,4 +1,4 @@
-#include "platform/animation.h"
+#include "platform/objects/animation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/scene.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/objects/scene.h"
+#include "platform/objects/time.h"
+#include "platform/interface/ui.h"
 
 namespace platform {
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/audio.h"
+#include "platform/interface/audio.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/headless/null_audio.h"
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/cloud.h"
-#include "platform/log.h"
+#include "platform/outside/cloud.h"
+#include "platform/objects/log.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/curl_library.h"
+#include "platform/outside/curl_library.h"
 
 #include <gtest/gtest.h>
 

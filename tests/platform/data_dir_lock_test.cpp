@@ -1,5 +1,5 @@
 // The lock that keeps a second copy of the game off a data directory.
-#include "platform/data_dir_lock.h"
+#include "platform/storage/data_dir_lock.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/probe.h"
-#include "platform/engine.h"
-#include "platform/frame_backend.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/objects/engine.h"
+#include "platform/rendering/frame_backend.h"
+#include "platform/objects/log.h"
+#include "platform/objects/scene.h"
 
 namespace {
 

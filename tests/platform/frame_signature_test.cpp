@@ -1,6 +1,6 @@
 // The fingerprint a window uses to keep its last picture: it must stay put while nothing drawn
 // changes, and move with every change a player could see.
-#include "platform/frame_signature.h"
+#include "platform/rendering/frame_signature.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,16 @@
 #include <string>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/camera.h"
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
-#include "platform/particle_burst.h"
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/texture.h"
-#include "platform/trail_renderer.h"
-#include "platform/transform.h"
-#include "platform/ui.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/material.h"
+#include "platform/rendering/mesh_renderer.h"
+#include "platform/rendering/particle_burst.h"
+#include "platform/rendering/render.h"
+#include "platform/objects/scene.h"
+#include "platform/rendering/texture.h"
+#include "platform/rendering/trail_renderer.h"
+#include "platform/objects/transform.h"
+#include "platform/interface/ui.h"
 
 namespace platform {
 namespace {

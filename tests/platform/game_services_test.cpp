@@ -1,5 +1,5 @@
 // The record of what the game reported to the game services, with the provider's answers.
-#include "platform/game_services.h"
+#include "platform/outside/game_services.h"
 
 #include <gtest/gtest.h>
 

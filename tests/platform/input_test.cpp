@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
+#include "platform/objects/application.h"
 #include "platform/desktop/sdl_input.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "fixtures/engine_fixture.h"
 #include "fixtures/probe.h"
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The log sink: one event is one line, whatever outside text it carries.
-#include "platform/log.h"
+#include "platform/objects/log.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/math.h"
+#include "platform/objects/math.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Web requests against a server of the test's own on 127.0.0.1.
-#include "platform/net.h"
+#include "platform/outside/net.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fixtures/local_http_server.h"
-#include "platform/web_answers.h"
+#include "platform/outside/web_answers.h"
 
 namespace {
 

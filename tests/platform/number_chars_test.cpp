@@ -1,4 +1,4 @@
-#include "platform/number_chars.h"
+#include "platform/objects/number_chars.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/box_collider.h"
-#include "platform/capsule_collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/rigidbody.h"
-#include "platform/scene.h"
-#include "platform/sphere_collider.h"
-#include "platform/time.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/objects/engine.h"
+#include "platform/objects/log.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/objects/scene.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/objects/time.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Decoding pictures that came from the web: what decodes, and everything that must be refused
 // quickly, before a pixel is decoded and without a line printed.
-#include "platform/picture_decoder.h"
+#include "platform/rendering/picture_decoder.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fixtures/picture_bytes.h"
-#include "platform/log.h"
+#include "platform/objects/log.h"
 
 namespace {
 

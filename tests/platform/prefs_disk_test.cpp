@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fixtures/small_disk.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/objects/log.h"
+#include "platform/storage/prefs.h"
 
 namespace {
 

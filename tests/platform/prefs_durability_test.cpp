@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/objects/log.h"
+#include "platform/storage/prefs.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/data_dir.h"
-#include "platform/log.h"
+#include "platform/storage/data_dir.h"
+#include "platform/objects/log.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <map>
 
-#include "platform/random.h"
+#include "platform/objects/random.h"
 
 namespace {
 

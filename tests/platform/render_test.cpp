@@ -1,6 +1,6 @@
 // What the renderer draws: meshes and materials, trails, bursts, shadows and the draw queue
 // without a GPU; then real pictures drawn offscreen with GL and read back pixel by pixel.
-#include "platform/render.h"
+#include "platform/rendering/render.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -14,18 +14,18 @@
 #include <vector>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/camera.h"
+#include "platform/rendering/camera.h"
 #include "platform/desktop/gl_offscreen_context.h"
 #include "platform/desktop/gl_renderer.h"
 #include "platform/desktop/gl_scene_pass.h"
 #include "platform/desktop/gl_text_cache.h"
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/desktop/gl_ui_pass.h"
-#include "platform/mesh_builder.h"
-#include "platform/random.h"
-#include "platform/scene.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/rendering/mesh_builder.h"
+#include "platform/objects/random.h"
+#include "platform/objects/scene.h"
+#include "platform/objects/time.h"
+#include "platform/interface/ui.h"
 
 namespace platform {
 namespace {

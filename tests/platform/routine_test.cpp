@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "fixtures/engine_fixture.h"
 #include "fixtures/probe.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/objects/log.h"
+#include "platform/objects/scene.h"
 
 namespace {
 

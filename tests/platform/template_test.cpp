@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 
 namespace {
 

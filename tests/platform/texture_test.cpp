@@ -1,5 +1,5 @@
 // The texture's own rules about its pixels.
-#include "platform/texture.h"
+#include "platform/rendering/texture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/objects/log.h"
 
 namespace {
 

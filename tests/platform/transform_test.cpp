@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/math.h"
-#include "platform/scene.h"
+#include "platform/objects/math.h"
+#include "platform/objects/scene.h"
 
 namespace {
 

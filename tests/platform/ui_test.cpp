@@ -1,4 +1,4 @@
-#include "platform/ui.h"
+#include "platform/interface/ui.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 
 namespace platform {
 namespace {

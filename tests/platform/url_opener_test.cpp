@@ -1,12 +1,12 @@
 // Which addresses the game hands to the system.
-#include "platform/url_opener.h"
+#include "platform/outside/url_opener.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/objects/log.h"
 
 namespace {
 

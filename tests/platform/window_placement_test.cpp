@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_placement.h"
+#include "platform/interface/window_placement.h"
 
 namespace {
 

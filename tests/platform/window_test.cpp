@@ -13,16 +13,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/camera.h"
+#include "platform/interface/audio.h"
+#include "platform/rendering/camera.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/sdl_backend.h"
 #include "platform/desktop/windowed_loop.h"
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "platform/interface/device.h"
+#include "platform/objects/engine.h"
 #include "platform/headless/null_audio.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/objects/log.h"
+#include "platform/objects/scene.h"
 
 // Mesa's software GL keeps about a megabyte for every context it ever made. The suite keeps the
 // GL library loaded, so the leak checker sees where that comes from and can let it pass.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/objects/engine.h"
+#include "platform/objects/game_object.h"
 
 namespace player_tests {
 

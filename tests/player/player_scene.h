@@ -6,11 +6,11 @@
 #include <string>
 
 #include "fixtures/game_scene.h"
-#include "platform/camera.h"
-#include "platform/rigidbody.h"
-#include "platform/sphere_collider.h"
-#include "platform/trail_renderer.h"
-#include "platform/ui.h"
+#include "platform/rendering/camera.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/rendering/trail_renderer.h"
+#include "platform/interface/ui.h"
 #include "player/earn_points.h"
 #include "player/live_objects.h"
 #include "player/tablet.h"

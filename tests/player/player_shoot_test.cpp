@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/rigidbody.h"
+#include "platform/physics/rigidbody.h"
 #include "player/player.h"
 #include "player/player_scene.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/event_probe.h"
-#include "platform/input.h"
+#include "platform/interface/input.h"
 #include "player/player_scene.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/box_collider.h"
-#include "platform/rigidbody.h"
-#include "platform/scene.h"
-#include "platform/sphere_collider.h"
-#include "platform/time.h"
-#include "platform/trail_renderer.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/objects/scene.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/objects/time.h"
+#include "platform/rendering/trail_renderer.h"
 #include "player/live_objects.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/input.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/interface/input.h"
+#include "platform/objects/scene.h"
+#include "platform/objects/time.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "fixtures/event_probe.h"
 #include "flow/game_controller.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/objects/log.h"
+#include "platform/objects/scene.h"
 #include "powers/ballistic_arc.h"
 #include "powers/power_virus_scene.h"
 #include "powers/rocket_fire_power.h"

@@ -5,9 +5,9 @@
 
 #include "fixtures/event_probe.h"
 #include "flow/game_controller.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/objects/engine.h"
+#include "platform/objects/scene.h"
+#include "platform/objects/time.h"
 #include "powers/power_virus_scene.h"
 #include "viruses/enemy.h"
 #include "viruses/toxic_throw.h"

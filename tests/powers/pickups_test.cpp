@@ -6,8 +6,8 @@
 
 #include "fixtures/event_probe.h"
 #include "flow/game_controller.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/objects/log.h"
+#include "platform/objects/scene.h"
 #include "powers/pickup_hover.h"
 #include "powers/power_pickup.h"
 #include "powers/power_virus_scene.h"

@@ -11,7 +11,7 @@
 
 #include "fixtures/event_probe.h"
 #include "flow/game_controller.h"
-#include "platform/time.h"
+#include "platform/objects/time.h"
 #include "powers/power_scene.h"
 #include "viruses/toxic_throw.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fixtures/game_scene.h"
-#include "platform/math.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/objects/math.h"
+#include "platform/objects/scene.h"
+#include "platform/interface/ui.h"
 #include "powers/power_manager.h"
 #include "ui/power_timer.h"
 #include "viruses/toxic_throw.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/rigidbody.h"
-#include "platform/scene.h"
-#include "platform/sphere_collider.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/log.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/objects/scene.h"
+#include "platform/physics/sphere_collider.h"
 #include "powers/power_manager.h"
 #include "scenes/power_templates.h"
 #include "ui/power_timer.h"

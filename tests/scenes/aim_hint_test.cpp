@@ -6,7 +6,7 @@
 
 #include "data/pref_keys.h"
 #include "fixtures/main_scene_fixture.h"
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/objects/log.h"
 
 namespace {
 

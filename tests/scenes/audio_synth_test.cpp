@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/interface/audio.h"
 #include "scenes/audio_synth.h"
 
 namespace {

@@ -8,11 +8,11 @@
 
 #include "fixtures/engine_fixture.h"
 #include "fixtures/scratch_prefs.h"
-#include "platform/audio.h"
-#include "platform/game_object.h"
+#include "platform/interface/audio.h"
+#include "platform/objects/game_object.h"
 #include "platform/headless/null_audio.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
+#include "platform/storage/prefs.h"
+#include "platform/objects/scene.h"
 #include "scenes/audio_synth.h"
 #include "ui/background_audio.h"
 

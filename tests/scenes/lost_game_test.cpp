@@ -8,7 +8,7 @@
 #include "fixtures/event_probe.h"
 #include "fixtures/main_scene_fixture.h"
 #include "flow/game_controller.h"
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 #include "player/player.h"
 #include "powers/power_manager.h"
 #include "ui/ads_panel.h"

@@ -5,9 +5,9 @@
 
 #include "fixtures/main_scene_fixture.h"
 #include "flow/game_controller.h"
-#include "platform/application.h"
-#include "platform/prefs.h"
-#include "platform/time.h"
+#include "platform/objects/application.h"
+#include "platform/storage/prefs.h"
+#include "platform/objects/time.h"
 #include "player/player.h"
 #include "ui/ads_panel.h"
 #include "ui/frame_pacing.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/main_scene_fixture.h"
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 #include "player/player.h"
 #include "ui/game_win_panel.h"
 #include "ui/rate_us_panel.h"

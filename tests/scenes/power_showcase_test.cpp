@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/main_scene_fixture.h"
-#include "platform/camera.h"
-#include "platform/mesh_renderer.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/mesh_renderer.h"
+#include "platform/storage/prefs.h"
+#include "platform/objects/scene.h"
+#include "platform/objects/time.h"
+#include "platform/interface/ui.h"
 #include "player/player.h"
 #include "player/tablet.h"
 #include "powers/power_manager.h"

@@ -9,8 +9,8 @@
 
 #include "data/level_table_file.h"
 #include "fixtures/main_scene_fixture.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/objects/log.h"
+#include "platform/storage/prefs.h"
 #include "player/player.h"
 #include "powers/power_manager.h"
 #include "powers/power_pickup.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/main_scene_fixture.h"
-#include "platform/scene.h"
+#include "platform/objects/scene.h"
 #include "player/player.h"
 #include "powers/power_manager.h"
 #include "viruses/enemy.h"

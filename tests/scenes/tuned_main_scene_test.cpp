@@ -12,7 +12,7 @@
 #include "player/player.h"
 #include "player/tablet.h"
 #include "player/touch_camera_position.h"
-#include "platform/sphere_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "powers/power_manager.h"
 #include "viruses/generate_virus.h"
 #include "viruses/world_canvas.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads.h"
+#include "platform/outside/ads.h"
 
 namespace fixtures {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads.h"
-#include "platform/log.h"
+#include "platform/outside/ads.h"
+#include "platform/objects/log.h"
 #include "services/scripted/scripted_rewarded_video.h"
 
 namespace {

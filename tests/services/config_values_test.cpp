@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ads.h"
-#include "platform/android_bridge.h"
-#include "platform/log.h"
+#include "platform/outside/ads.h"
+#include "platform/outside/android_bridge.h"
+#include "platform/objects/log.h"
 #include "services/config_values.h"
 
 namespace {

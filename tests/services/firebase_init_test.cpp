@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/cloud.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/network.h"
+#include "platform/outside/cloud.h"
+#include "platform/interface/device.h"
+#include "platform/objects/log.h"
+#include "platform/outside/network.h"
 #include "services/firebase_init.h"
 
 namespace {

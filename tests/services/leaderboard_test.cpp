@@ -6,9 +6,9 @@
 #include "fixtures/engine_fixture.h"
 #include "fixtures/scratch_prefs.h"
 #include "fixtures/scripted_services.h"
-#include "platform/game_services.h"
-#include "platform/network.h"
-#include "platform/prefs.h"
+#include "platform/outside/game_services.h"
+#include "platform/outside/network.h"
+#include "platform/storage/prefs.h"
 #include "services/leaderboard.h"
 #include "services/local/local_game_services.h"
 

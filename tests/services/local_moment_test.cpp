@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wall_clock.h"
+#include "platform/objects/wall_clock.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/prefs.h"
+#include "platform/interface/device.h"
+#include "platform/storage/prefs.h"
 #include "ui/dressed_game_scene.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "fixtures/game_scene.h"
-#include "platform/audio.h"
+#include "platform/interface/audio.h"
 #include "platform/headless/null_audio.h"
-#include "platform/material.h"
-#include "platform/texture.h"
+#include "platform/rendering/material.h"
+#include "platform/rendering/texture.h"
 #include "ui/audio_manger.h"
 #include "ui/background_audio.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "fixtures/game_scene.h"
-#include "platform/prefs.h"
-#include "platform/time.h"
+#include "platform/storage/prefs.h"
+#include "platform/objects/time.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/material.h"
-#include "platform/prefs.h"
+#include "platform/rendering/material.h"
+#include "platform/storage/prefs.h"
 #include "ui/dressed_game_scene.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/game_object.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/objects/game_object.h"
+#include "platform/storage/prefs.h"
+#include "platform/objects/scene.h"
+#include "platform/interface/ui.h"
 
 namespace {
 

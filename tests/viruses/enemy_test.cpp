@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "data/number_text.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/interface/device.h"
+#include "platform/objects/log.h"
+#include "platform/storage/prefs.h"
 #include "viruses/virus_scene.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 #include "viruses/virus_scene.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/transform.h"
+#include "platform/objects/transform.h"
 
 namespace platform {
 namespace {

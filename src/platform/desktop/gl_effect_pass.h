@@ -6,7 +6,7 @@
 #include "platform/desktop/gl_frame_view.h"
 #include "platform/desktop/gl_shader.h"
 #include "platform/desktop/gl_sprite_batch.h"
-#include "platform/render.h"
+#include "platform/rendering/render.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What every 3D pass needs to know about this frame's camera and screen.
-#include "platform/math.h"
+#include "platform/objects/math.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/mesh.h"
+#include "platform/rendering/mesh.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/texture.h"
+#include "platform/rendering/texture.h"
 
 struct SDL_Window;
 

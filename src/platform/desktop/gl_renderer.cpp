@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/camera.h"
+#include "platform/rendering/camera.h"
 #include "platform/desktop/gl_effect_pass.h"
 #include "platform/desktop/gl_frame_view.h"
 #include "platform/desktop/gl_mesh_cache.h"
@@ -15,10 +15,10 @@
 #include "platform/desktop/gl_text_cache.h"
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/desktop/gl_ui_pass.h"
-#include "platform/engine.h"
-#include "platform/frame_signature.h"
-#include "platform/game_object.h"
-#include "platform/render.h"
+#include "platform/objects/engine.h"
+#include "platform/rendering/frame_signature.h"
+#include "platform/objects/game_object.h"
+#include "platform/rendering/render.h"
 
 namespace platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/transform.h"
+#include "platform/objects/transform.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/desktop/gl_mesh_cache.h"
 #include "platform/desktop/gl_shader_variants.h"
 #include "platform/desktop/gl_texture_cache.h"
-#include "platform/render.h"
+#include "platform/rendering/render.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/log.h"
+#include "platform/objects/log.h"
 
 namespace platform {
 namespace {

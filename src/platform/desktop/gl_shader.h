@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/math.h"
+#include "platform/objects/math.h"
 
 namespace platform {
 

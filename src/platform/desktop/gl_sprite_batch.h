@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/objects/math.h"
 
 namespace platform {
 

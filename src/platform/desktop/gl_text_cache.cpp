@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/asset_dir.h"
-#include "platform/log.h"
+#include "platform/storage/asset_dir.h"
+#include "platform/objects/log.h"
 
 namespace platform {
 namespace {

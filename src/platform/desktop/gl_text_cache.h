@@ -16,7 +16,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/ui.h"
+#include "platform/interface/ui.h"
 
 struct _TTF_Font;
 

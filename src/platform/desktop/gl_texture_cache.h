@@ -9,7 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/texture.h"
+#include "platform/rendering/texture.h"
 
 namespace platform {
 

@@ -5,9 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/transform.h"
-#include "platform/world.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/transform.h"
+#include "platform/objects/world.h"
 
 namespace platform {
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/desktop/gl_shader_variants.h"
 #include "platform/desktop/gl_text_cache.h"
 #include "platform/desktop/gl_texture_cache.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/rendering/render.h"
+#include "platform/interface/ui.h"
 
 namespace platform {
 

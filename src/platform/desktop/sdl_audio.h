@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/interface/audio.h"
 #include "platform/desktop/voice_mixer.h"
 
 namespace platform {

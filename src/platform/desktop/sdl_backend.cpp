@@ -8,17 +8,17 @@
 #include <optional>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/camera.h"
+#include "platform/interface/audio.h"
+#include "platform/rendering/camera.h"
 #include "platform/desktop/gl_api.h"
 #include "platform/desktop/gl_renderer.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/sdl_audio.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/frame_signature.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/interface/device.h"
+#include "platform/objects/engine.h"
+#include "platform/rendering/frame_signature.h"
+#include "platform/objects/log.h"
+#include "platform/rendering/render.h"
 
 namespace platform {
 namespace {

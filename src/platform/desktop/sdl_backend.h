@@ -20,10 +20,10 @@
 
 #include "platform/desktop/render_quality.h"
 #include "platform/desktop/sdl_input.h"
-#include "platform/frame_backend.h"
-#include "platform/math.h"
-#include "platform/texture.h"
-#include "platform/window_placement.h"
+#include "platform/rendering/frame_backend.h"
+#include "platform/objects/math.h"
+#include "platform/rendering/texture.h"
+#include "platform/interface/window_placement.h"
 
 struct SDL_Window;
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/application.h"
+#include "platform/objects/application.h"
 
 namespace platform {
 namespace {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/interface/input.h"
 
 union SDL_Event;
 

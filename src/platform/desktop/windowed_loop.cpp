@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/desktop/sdl_backend.h"
-#include "platform/engine.h"
+#include "platform/objects/engine.h"
 
 namespace platform {
 namespace {

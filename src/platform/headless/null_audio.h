@@ -5,7 +5,7 @@
 // voice that was started plays until it is stopped, even a clip that does not loop.
 #include <map>
 
-#include "platform/audio.h"
+#include "platform/interface/audio.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/headless/null_backend.h"
 
-#include "platform/input.h"
+#include "platform/interface/input.h"
 
 namespace platform {
 

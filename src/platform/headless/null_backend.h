@@ -1,6 +1,6 @@
 #pragma once
 // The backend without a window: no input of its own, nothing drawn.
-#include "platform/frame_backend.h"
+#include "platform/rendering/frame_backend.h"
 
 namespace platform {
 

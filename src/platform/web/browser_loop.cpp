@@ -2,7 +2,7 @@
 #include <emscripten/html5.h>
 
 #include "platform/desktop/windowed_loop.h"
-#include "platform/engine.h"
+#include "platform/objects/engine.h"
 
 extern "C" void pillstorm_wait_for_animation_frame();  // web/library.js
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/net_transfer.h"
+#include "platform/outside/net_transfer.h"
 
 // The browser's fetch, calling back on the main thread: no worker thread, and the page's own
 // rules on top of ours (cross-origin answers need the server's consent; the browser follows

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
 
 void GameServicesBanner::OnCreate() {
   platform::GameObject& root = gameObject();

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/ui.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/object.h"
+#include "platform/objects/routine.h"
+#include "platform/interface/ui.h"
 
 // The local game services' notices: a small toast low on the screen that shows one message at
 // a time ("Signing in…", "Achievement unlocked"), each for its own real seconds, in the order

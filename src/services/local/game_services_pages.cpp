@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "platform/objects/game_object.h"
+#include "platform/interface/ui.h"
 #include "services/local/game_services_catalogue.h"
 #include "services/local/game_services_store.h"
 

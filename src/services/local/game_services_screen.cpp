@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/interface/input.h"
+#include "platform/objects/scene.h"
+#include "platform/objects/transform.h"
 
 namespace {
 

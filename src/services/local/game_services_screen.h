@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/object.h"
+#include "platform/interface/ui.h"
 
 // One full-screen page of the local game services (the leaderboards or the achievements): a
 // backdrop that takes every press, a title, the page's rows and a close button "✕" named

@@ -11,8 +11,8 @@
 #include <utility>
 #include <variant>
 
-#include "platform/log.h"
-#include "platform/store_file.h"
+#include "platform/objects/log.h"
+#include "platform/storage/store_file.h"
 
 namespace {
 

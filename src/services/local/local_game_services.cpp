@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/engine.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
+#include "platform/objects/engine.h"
+#include "platform/storage/prefs.h"
+#include "platform/objects/scene.h"
 #include "services/local/game_services_catalogue.h"
 #include "services/local/game_services_pages.h"
 

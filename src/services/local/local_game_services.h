@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_services.h"
-#include "platform/object.h"
+#include "platform/outside/game_services.h"
+#include "platform/objects/object.h"
 #include "services/local/game_services_banner.h"
 #include "services/local/game_services_screen.h"
 #include "services/local/game_services_store.h"

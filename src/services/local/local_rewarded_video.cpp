@@ -1,7 +1,7 @@
 #include "services/local/local_rewarded_video.h"
 
-#include "platform/engine.h"
-#include "platform/scene.h"
+#include "platform/objects/engine.h"
+#include "platform/objects/scene.h"
 
 void LocalRewardedVideo::Initialize(const std::string&) {
   shared_->available = true;

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads.h"
-#include "platform/object.h"
+#include "platform/outside/ads.h"
+#include "platform/objects/object.h"
 #include "services/local/rewarded_video_screen.h"
 
 // The rewarded videos of builds without an ad network: the game's own full-screen stand-in.

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/time.h"
+#include "platform/objects/game_object.h"
+#include "platform/interface/input.h"
+#include "platform/objects/time.h"
 
 namespace {
 

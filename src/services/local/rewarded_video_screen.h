@@ -2,11 +2,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ads.h"
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/ui.h"
+#include "platform/outside/ads.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/object.h"
+#include "platform/objects/routine.h"
+#include "platform/interface/ui.h"
 
 // The full-screen stand-in for a rewarded video on builds without an ad network: a dark
 // backdrop with drifting shapes, a "Reward in N" countdown and a close button "✕" that appears

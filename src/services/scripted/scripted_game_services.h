@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_services.h"
+#include "platform/outside/game_services.h"
 
 // A provider whose answers the test decides. Sign-ins wait until the test answers them with
 // FinishSignIn; reports answer at once with `reportsSucceed`. Every call is recorded in order,

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ads.h"
+#include "platform/outside/ads.h"
 
 // A provider whose answers the test decides: whether a video is available and how the next
 // show goes. A show raises its first events at once (opened and started, or the failure) and

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/objects/log.h"
 #include "services/local/game_services_store.h"
 
 namespace {

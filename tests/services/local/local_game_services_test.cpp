@@ -9,8 +9,8 @@
 #include "fixtures/engine_fixture.h"
 #include "fixtures/scratch_prefs.h"
 #include "fixtures/scripted_services.h"
-#include "platform/game_services.h"
-#include "platform/ui.h"
+#include "platform/outside/game_services.h"
+#include "platform/interface/ui.h"
 #include "services/gpgs_ids.h"
 #include "services/local/local_game_services.h"
 

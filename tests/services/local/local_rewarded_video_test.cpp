@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "fixtures/engine_fixture.h"
-#include "platform/ads.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/outside/ads.h"
+#include "platform/objects/time.h"
+#include "platform/interface/ui.h"
 #include "services/ad_event_recorder.h"
 #include "services/local/local_rewarded_video.h"
 
