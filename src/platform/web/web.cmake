@@ -28,7 +28,7 @@ add_library(PkgConfig::CURL INTERFACE IMPORTED)
 # The data loaders report bad files by exception, which emscripten leaves out unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# clang 14 names its own coroutine lookup deprecated with this libc++ (platform/coroutine.h), and
+# clang 14 names its own coroutine lookup deprecated with this libc++ (platform/objects/coroutine.h), and
 # EM_ASM's $0 arguments are not standard identifiers.
 target_compile_options(pillstorm_warnings INTERFACE -Wno-deprecated-experimental-coroutine
   -Wno-dollar-in-identifier-extension)
