@@ -20,15 +20,11 @@
 #include "ui/game_win_panel.h"
 #include "ui/level_fill_bar_panel.h"
 #include "ui/main_panel.h"
+#include "ui/panel.h"
 #include "ui/rate_us_panel.h"
 #include "viruses/enemy.h"
 
 namespace {
-
-bool Shown(const platform::Handle<platform::Canvas>& canvas) {
-  const platform::Canvas* shown = canvas.Get();
-  return shown != nullptr && shown->enabled();
-}
 
 // Closer than this, a virus matters more than any pickup.
 constexpr float kThreatDistance = 3.5f;

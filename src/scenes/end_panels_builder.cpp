@@ -44,7 +44,9 @@ void FootButtons(platform::GameObject& card, const std::string& name, const std:
 AdsPanel& BuildAdsPanel(platform::Scene& scene) {
   auto& canvas = ui_kit::MakeCanvas(scene, "Revive Offer", 50, false);
   auto& offer = canvas.gameObject().AddComponent<AdsPanel>();
-  offer.adsCanvas = &canvas;
+  offer.adsCanvas = offer.panelCanvas = &canvas;
+  // The countdown is its only motion; back is ignored, the button and the countdown being the way on.
+  offer.calmScreen = true;
   platform::GameObject& card = Dialog(canvas, 460, "REVIVE?", palette::kCoral);
   ui_kit::Label(card, "Watch a short video to keep going", {{0.5f, 1}, {0, -92}, {420, 30}}, 22, palette::kInk);
   offer.adsTimer = &ui_kit::Bar(card, "Countdown", {{0.5f, 0.5f}, {0, 0}, {150, 150}}, palette::kSun,
@@ -60,7 +62,9 @@ AdsPanel& BuildAdsPanel(platform::Scene& scene) {
 GameOverPanel& BuildGameOverPanel(platform::Scene& scene) {
   auto& canvas = ui_kit::MakeCanvas(scene, "Game Over Panel", 30, false);
   auto& over = canvas.gameObject().AddComponent<GameOverPanel>();
-  over.gameOverCanvas = &canvas;
+  over.gameOverCanvas = over.panelCanvas = &canvas;
+  // Over the arena's drifting dust; back is ignored, its buttons being the way on.
+  over.calmScreen = true;
   platform::GameObject& card = Dialog(canvas, 420, "GAME OVER", palette::kCoral);
   ui_kit::Label(card, "SCORE", {{0.5f, 1}, {0, -100}, {300, 28}}, 22, palette::kInk, true);
   over.getScoreTxt = &ui_kit::Named(
@@ -74,7 +78,9 @@ GameOverPanel& BuildGameOverPanel(platform::Scene& scene) {
 GameWinPanel& BuildGameWinPanel(platform::Scene& scene) {
   auto& canvas = ui_kit::MakeCanvas(scene, "Level Passed Panel", 30, false);
   auto& win = canvas.gameObject().AddComponent<GameWinPanel>();
-  win.gameWinCanvas = &canvas;
+  win.gameWinCanvas = win.panelCanvas = &canvas;
+  // Over the arena's drifting dust; back is ignored, its buttons being the way on.
+  win.calmScreen = true;
   platform::GameObject& card = Dialog(canvas, 420, "LEVEL PASSED", palette::kMint);
   ui_kit::Label(card, "LEVEL", {{0.5f, 1}, {0, -100}, {300, 28}}, 22, palette::kInk, true);
   win.passedLevelTxt = &ui_kit::Named(
@@ -86,11 +92,15 @@ GameWinPanel& BuildGameWinPanel(platform::Scene& scene) {
 RateUsPanel& BuildRateUsPanel(platform::Scene& scene) {
   auto& canvas = ui_kit::MakeCanvas(scene, "Rate Us Panel", 60, false);
   auto& rate = canvas.gameObject().AddComponent<RateUsPanel>();
-  rate.rateUsCanvas = &canvas;
+  rate.rateUsCanvas = rate.panelCanvas = &canvas;
+  platform::Handle<RateUsPanel> panel = &rate;
+  rate.calmScreen = true;
+  rate.back = [panel] {  // back closes the pop-up, as its later button does
+    if (RateUsPanel* p = panel.Get()) p->OffCanvas();
+  };
   platform::GameObject& card = Dialog(canvas, 360, "ENJOYING IT?", palette::kSky);
   ui_kit::Label(card, "A rating helps other players find us", {{0.5f, 1}, {0, -92}, {420, 30}}, 21, palette::kInk);
   ui_kit::Label(card, "\u2605\u2605\u2605\u2605\u2605", {{0.5f, 0.5f}, {0, 0}, {360, 70}}, 56, palette::kSun, true);
-  platform::Handle<RateUsPanel> panel = &rate;
   ui_kit::MakeButton(card, "RateButton", "RATE", {{0.5f, 0}, {-100, 30}, {180, 72}}, palette::kMint, [panel] {
     if (RateUsPanel* p = panel.Get()) p->RateUsClick();
   });

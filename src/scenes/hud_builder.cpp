@@ -4,6 +4,7 @@
 #include "flow/script_manger.h"
 #include "platform/objects/animation.h"
 #include "platform/objects/scene.h"
+#include "platform/objects/time.h"
 #include "platform/interface/ui.h"
 #include "scenes/procedural_art.h"
 #include "scenes/ui_kit.h"
@@ -26,12 +27,18 @@ LevelFillBarPanel& BuildHud(platform::Scene& scene) {
   auto& canvas = ui_kit::MakeCanvas(scene, "Heads-Up Display", 10, true);
   platform::GameObject& root = canvas.gameObject();
   auto& hud = root.AddComponent<LevelFillBarPanel>();
-  hud.levelFillBarCanvas = &canvas;
+  hud.levelFillBarCanvas = hud.panelCanvas = &canvas;
+  platform::Handle<LevelFillBarPanel> panel = &hud;
+  // Back, or losing focus, pauses a running game as the pause button does.
+  hud.back = [panel] {
+    if (LevelFillBarPanel* display = panel.Get(); display != nullptr && platform::Time::TimeScale() > 0)
+      display->TimeScale_Zero();
+  };
+  hud.backOnFocusLoss = true;
 
   hud.levelText = &ui_kit::Named(
       ui_kit::Label(root, "Level 1", {{0, 1}, {22, -26}, {220, 40}}, 30, palette::kWhite, true,
                                  platform::TextAlignment::Left), "LevelText");
-  platform::Handle<LevelFillBarPanel> panel = &hud;
   auto& pause = ui_kit::MakeButton(root, "PauseButton", "", {{1, 1}, {-18, -18}, {64, 64}}, palette::kSky, [panel] {
     if (LevelFillBarPanel* display = panel.Get()) display->TimeScale_Zero();
   });
@@ -75,11 +82,15 @@ PausePanel& BuildPausePanel(platform::Scene& scene) {
   auto& canvas = ui_kit::MakeCanvas(scene, "Pause Panel", 40, false);
   platform::GameObject& root = canvas.gameObject();
   auto& pause = root.AddComponent<PausePanel>();
-  pause.mainCanvas = &canvas;
+  pause.mainCanvas = pause.panelCanvas = &canvas;
+  platform::Handle<PausePanel> panel = &pause;
+  // Game time stands still under it, which makes the screen calm already; back resumes.
+  pause.back = [panel] {
+    if (PausePanel* p = panel.Get()) p->TimeScale_One();
+  };
   ui_kit::Panel(root, "Shade", {{0.5f, 0.5f}, {0, 0}, {4000, 4000}}, palette::kShade, 0);
   auto& card = ui_kit::Panel(root, "Card", {{0.5f, 0.5f}, {0, 0}, {400, 340}}, palette::kCard);
   ui_kit::Label(card.gameObject(), "PAUSED", {{0.5f, 1}, {0, -30}, {360, 60}}, 46, palette::kInk, true);
-  platform::Handle<PausePanel> panel = &pause;
   ui_kit::MakeButton(card.gameObject(), "ResumeButton", "RESUME", {{0.5f, 0.5f}, {0, -10}, {280, 80}}, palette::kMint,
                      [panel] {
                        if (PausePanel* p = panel.Get()) p->TimeScale_One();

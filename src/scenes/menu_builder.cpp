@@ -2,6 +2,7 @@
 
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
+#include "platform/objects/application.h"
 #include "platform/objects/scene.h"
 #include "platform/interface/ui.h"
 #include "scenes/procedural_art.h"
@@ -52,7 +53,10 @@ MainPanel& BuildMainMenu(platform::Scene& scene) {
   auto& canvas = ui_kit::MakeCanvas(scene, "Main Menu", 20, true);
   platform::GameObject& root = canvas.gameObject();
   auto& menu = root.AddComponent<MainPanel>();
-  menu.mainCanvas = &canvas;
+  menu.mainCanvas = menu.panelCanvas = &canvas;
+  // The turning character is its only motion; back leaves the game from here only.
+  menu.calmScreen = true;
+  menu.back = platform::Application::Quit;
 
   ui_kit::Label(root, "PILLSTORM", {{0.5f, 1}, {0, -30}, {360, 76}}, 52, palette::kSun, true);
   ui_kit::Label(root, "BEST", {{0.5f, 1}, {0, -108}, {200, 28}}, 22, {1, 1, 1, 0.8f}, true);

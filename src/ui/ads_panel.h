@@ -3,10 +3,11 @@
 #include "platform/objects/object.h"
 #include "platform/objects/routine.h"
 #include "platform/interface/ui.h"
+#include "ui/panel.h"
 
 // The revive offer after a loss: a watch-video button and a 10 s countdown in game time, which
 // closes to the game-over panel when it runs out. Taken once per game ("AdsVideo").
-class AdsPanel : public platform::Behaviour {
+class AdsPanel : public Panel {
  public:
   platform::Handle<platform::Canvas> adsCanvas;
   platform::Handle<platform::FilledImage> adsTimer;

@@ -5,13 +5,9 @@
 #include "platform/interface/input.h"
 #include "platform/storage/prefs.h"
 #include "platform/objects/time.h"
+#include "ui/panel.h"
 
 namespace {
-
-bool Shown(const platform::Handle<platform::Canvas>& canvas) {
-  const platform::Canvas* shown = canvas.Get();
-  return shown != nullptr && shown->enabled();
-}
 
 // A press on one of the display's own buttons (pause) is no aim.
 bool OnButtonOf(const platform::Canvas& hud, platform::Vector2 point) {

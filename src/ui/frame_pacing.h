@@ -1,17 +1,22 @@
 #pragma once
-#include "platform/objects/behaviour.h"
+#include <vector>
 
-// How often the window draws: every frame while a game runs; half as often on the screens whose
-// only motion is small (the menu's turning character, an end card over the arena's drifting
-// dust, the revive offer's countdown, a stopped game under the pause panel or a video). Half the
-// frames there look the same to a player and cost half the battery.
+#include "platform/objects/behaviour.h"
+#include "ui/panel.h"
+
+// How often the window draws: every frame while a game runs; half as often while game time stands
+// still or a calm panel is shown (one whose only motion is small, say its rules). Half the frames
+// there look the same to a player and cost half the battery.
 class FramePacing : public platform::Behaviour {
  public:
   static constexpr int kCalmFramesPerSecond = 30;
 
+  void OnStart() override;
   void OnFrame() override;
   void OnDisable() override;
 
  private:
-  static bool CalmScreen();
+  bool CalmScreen() const;
+
+  std::vector<platform::Handle<Panel>> panels_;
 };

@@ -2,9 +2,10 @@
 #include "platform/objects/behaviour.h"
 #include "platform/objects/object.h"
 #include "platform/interface/ui.h"
+#include "ui/panel.h"
 
 // The game-over panel: the score of the lost game and how much of the target it reached.
-class GameOverPanel : public platform::Behaviour {
+class GameOverPanel : public Panel {
  public:
   platform::Handle<platform::Canvas> gameOverCanvas;
   platform::Handle<platform::TextLabel> getScoreTxt;

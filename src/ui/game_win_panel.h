@@ -2,9 +2,10 @@
 #include "platform/objects/behaviour.h"
 #include "platform/objects/object.h"
 #include "platform/interface/ui.h"
+#include "ui/panel.h"
 
 // The level-passed panel.
-class GameWinPanel : public platform::Behaviour {
+class GameWinPanel : public Panel {
  public:
   platform::Handle<platform::Canvas> gameWinCanvas;
   platform::Handle<platform::TextLabel> passedLevelTxt;

@@ -1,10 +1,12 @@
 #pragma once
-// What a player expects of the back key (Escape on the desktop) and of leaving the game: back
-// pauses a running game, resumes a paused one, closes the rate-us pop-up and quits only from the
-// main menu; losing focus while playing pauses as the pause button does. Screens of the SDKs
-// (videos, leaderboards) lie above the game's panels and answer the back key themselves; their
-// notices (a sign-in banner) take no keys.
+// The back key (Escape on the desktop) and leaving the game: the topmost panel shown does what its
+// rules say (see Panel and where each panel is built). Screens of the SDKs (videos,
+// leaderboards) lie above the game's panels and answer the back key themselves; their notices (a
+// sign-in banner) take no keys.
+#include <vector>
+
 #include "platform/objects/behaviour.h"
+#include "ui/panel.h"
 
 class InterruptionHandler : public platform::Behaviour {
  public:
@@ -17,7 +19,9 @@ class InterruptionHandler : public platform::Behaviour {
  private:
   void OnEnable() override;
   void OnDisable() override;
+  void OnStart() override;
   void OnFrame() override;
   bool SdkScreenOpen() const;
-  static bool Playing();
+
+  std::vector<platform::Handle<Panel>> panels_;
 };

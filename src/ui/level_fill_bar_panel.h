@@ -5,9 +5,10 @@
 #include "platform/objects/game_object.h"
 #include "platform/objects/object.h"
 #include "platform/interface/ui.h"
+#include "ui/panel.h"
 
 // The heads-up display: level label, score bar, health bar and the place for power badges.
-class LevelFillBarPanel : public platform::Behaviour {
+class LevelFillBarPanel : public Panel {
  public:
   platform::Handle<platform::Canvas> levelFillBarCanvas;
   platform::Handle<platform::FilledImage> levelFill;

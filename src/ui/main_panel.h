@@ -8,10 +8,11 @@
 #include "platform/objects/object.h"
 #include "platform/rendering/texture.h"
 #include "platform/interface/ui.h"
+#include "ui/panel.h"
 
 // The main menu: the stored high score, the start button, the switch icons, the outside links
 // and the cross-promotion banner.
-class MainPanel : public platform::Behaviour {
+class MainPanel : public Panel {
  public:
   platform::Handle<platform::Canvas> mainCanvas;
   platform::Handle<platform::Button> lestStartGameBtn;

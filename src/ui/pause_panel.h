@@ -2,9 +2,10 @@
 #include "platform/objects/behaviour.h"
 #include "platform/objects/object.h"
 #include "platform/interface/ui.h"
+#include "ui/panel.h"
 
 // The pause panel.
-class PausePanel : public platform::Behaviour {
+class PausePanel : public Panel {
  public:
   platform::Handle<platform::Canvas> mainCanvas;
 

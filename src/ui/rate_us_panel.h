@@ -3,9 +3,10 @@
 #include "platform/objects/behaviour.h"
 #include "platform/objects/object.h"
 #include "platform/interface/ui.h"
+#include "ui/panel.h"
 
 // The rate-us pop-up: offered once in the life of the installation, on its second level pass.
-class RateUsPanel : public platform::Behaviour {
+class RateUsPanel : public Panel {
  public:
   platform::Handle<platform::Canvas> rateUsCanvas;
   platform::Handle<platform::Animation> rateUsAnim;  // its default clip opens the pop-up
