@@ -1,5 +1,6 @@
 #include "player/tablet.h"
 
+#include "data/contact_tags.h"
 #include "platform/objects/scene.h"
 
 namespace {
@@ -14,9 +15,9 @@ platform::Routine Tablet::LifeTime() {
 }
 
 void Tablet::OnContact(const platform::Contact& contact) {
-  if (contact.otherTag == "Enemy") {
+  if (contact.otherTag == contact_tags::kEnemy) {
     platform::Destroy(gameObject());
-  } else if (contact.otherTag == "OtherObject") {
+  } else if (contact.otherTag == contact_tags::kOtherObject) {
     if (partical) {
       platform::GameObject& burst =
           platform::Instantiate(*partical, transform().position(), transform().rotation());

@@ -1,5 +1,6 @@
 #include "powers/rocket_fire_power.h"
 
+#include "data/contact_tags.h"
 #include "flow/script_manger.h"
 #include "platform/objects/scene.h"
 #include "powers/ballistic_arc.h"
@@ -54,7 +55,7 @@ void RocketFirePower::Launch() {
 }
 
 void RocketFirePower::OnContact(const platform::Contact& contact) {
-  if (contact.otherTag != "Enemy") return;
+  if (contact.otherTag != contact_tags::kEnemy) return;
   if (platform::Rigidbody* body = rb.Get()) {
     body->useGravity = false;
     body->SetKinematic(true);

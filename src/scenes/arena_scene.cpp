@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "data/contact_tags.h"
 #include "platform/physics/box_collider.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/mesh_renderer.h"
@@ -50,7 +51,7 @@ platform::MeshRenderer& Solid(platform::GameObject& parent, const std::string& n
                               std::shared_ptr<platform::Material> paint, Vector3 position, Vector3 scale,
                               Vector3 euler = {0, 0, 0}) {
   auto& renderer = scene_parts::Part(parent, name, shape, std::move(paint), position, scale, euler);
-  renderer.gameObject().tag = "OtherObject";
+  renderer.gameObject().tag = contact_tags::kOtherObject;
   renderer.staticScenery = true;  // the arena never moves: drawn once and kept
   return renderer;
 }
@@ -102,7 +103,7 @@ void BuildProps(platform::GameObject& arena, const ArenaLook& look) {
 void BuildArenaScene(platform::Scene& scene, int arena) {
   const ArenaLook& look = kArenas[arena % 3];
   auto& root = scene.CreateObject(std::string("Arena ") + std::to_string(arena + 1) + " " + look.name);
-  root.tag = "OtherObject";
+  root.tag = contact_tags::kOtherObject;
   BuildFloor(root, look);
   BuildWalls(root, look);
   BuildProps(root, look);

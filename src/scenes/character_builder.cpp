@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/contact_tags.h"
 #include "data/tuning_file.h"
 #include "platform/objects/animation.h"
 #include "platform/physics/capsule_collider.h"
@@ -78,7 +79,7 @@ void BuildTurret(GameObject& root) {
 
 GameObject& BuildTablet(platform::Scene& scene, const Tuning& tuning) {
   auto& tablet = scene.CreateTemplate("Tablet");
-  tablet.tag = "Finish";
+  tablet.tag = contact_tags::kFinish;
   auto& body = tablet.AddComponent<platform::Rigidbody>();
   body.mass = kTabletMass;
   body.useGravity = false;
@@ -131,7 +132,7 @@ GameObject& BuildPointsLabel(platform::Scene& scene, const Tuning& tuning) {
 
 Player& BuildCharacter(platform::Scene& scene, const Tuning& tuning) {
   auto& root = scene.CreateObject("Player");
-  root.tag = "Player";
+  root.tag = contact_tags::kPlayer;
   // Facing up the screen (world -x), towards where most viruses come from.
   root.transform().SetEulerAngles({0, 90, 0});
   root.AddComponent<platform::Rigidbody>().SetKinematic(true);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/contact_tags.h"
 #include "platform/objects/animation.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/rendering/material.h"
@@ -289,7 +290,7 @@ GameObject& BuildThunderCoat(platform::Scene& scene) {
 // Around the character's standing point: a glassy dome whose edge takes every touching virus.
 GameObject& BuildShieldCoat(platform::Scene& scene) {
   auto& coat = scene.CreateTemplate("Shield Coat");
-  coat.tag = "Shield";
+  coat.tag = contact_tags::kShield;
   coat.transform().localPosition = kCharacterCentre;
   auto& edge = coat.AddComponent<platform::SphereCollider>();
   edge.isTrigger = true;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/contact_tags.h"
 #include "data/level_table_file.h"
 #include "data/tuning_file.h"
 #include "flow/game_controller.h"
@@ -165,7 +166,7 @@ Enemy& BuildVirus(platform::Scene& scene, const std::string& kind, const VirusLo
                   const Tuning& tuning) {
   const float radius = look.big ? sizes.bigRadius : sizes.smallRadius;
   auto& virus = scene.CreateTemplate("Virus " + kind);
-  virus.tag = "Enemy";
+  virus.tag = contact_tags::kEnemy;
   virus.AddComponent<platform::Rigidbody>().SetKinematic(true);
   auto& collider = virus.AddComponent<platform::SphereCollider>();
   collider.radius = radius * 1.1f;

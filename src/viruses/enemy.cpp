@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/contact_tags.h"
 #include "data/number_text.h"
 #include "data/pref_keys.h"
 #include "flow/game_controller.h"
@@ -101,12 +102,12 @@ void Enemy::OnContact(const platform::Contact& contact) {
   // Once its removal is pending the virus is gone for the game: a second tablet or a shield in
   // the same step must not kill or collect it again.
   if (gameObject().IsBeingDestroyed()) return;
-  if (contact.otherTag == "Finish") {
+  if (contact.otherTag == contact_tags::kFinish) {
     TabletStrike();
-  } else if (contact.otherTag == "Player") {
+  } else if (contact.otherTag == contact_tags::kPlayer) {
     PlayerTouch();
   }
-  if (contact.otherTag == "Shield") {
+  if (contact.otherTag == contact_tags::kShield) {
     EnemyPoints();
     DestroyEnemy();
   }

@@ -1,5 +1,6 @@
 #include "viruses/toxic_throw.h"
 
+#include "data/contact_tags.h"
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
 #include "platform/objects/scene.h"
@@ -29,7 +30,7 @@ void ToxicThrow::OnFrame() {
 }
 
 void ToxicThrow::OnContact(const platform::Contact& contact) {
-  if (contact.otherTag != "Player") return;
+  if (contact.otherTag != contact_tags::kPlayer) return;
   if (platform::Rigidbody* body = rb.Get()) {
     body->useGravity = false;
     body->SetKinematic(true);
