@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "ui/game_win_panel.h"
 #include "ui/level_fill_bar_panel.h"
 #include "ui/main_panel.h"
+#include "ui/panel.h"
 #include "ui/panel_widgets.h"
 #include "ui/rate_us_panel.h"
 #include "viruses/generate_virus.h"
@@ -41,6 +43,27 @@ TEST_F(MainSceneTest, OpensOnTheMenuWithEveryPanelWiredAndTheLevelTableResolved)
   }
   EXPECT_EQ(r.mainPanel->highScoreText->text, "0");
   EXPECT_EQ(r.levelFillBarPanel->levelText->text, "Level 1");
+}
+
+// Frame pacing and the back key know a panel only by the canvas its rules name: one built without
+// it would silently keep every frame and ignore the back key.
+TEST_F(MainSceneTest, EveryPanelsRulesNameTheCanvasThatShowsIt) {
+  Boot();
+  ScriptManger& r = registry();
+  const std::pair<const Panel*, const platform::Handle<platform::Canvas>*> panels[] = {
+      {r.mainPanel.Get(), &r.mainPanel->mainCanvas},
+      {r.levelFillBarPanel.Get(), &r.levelFillBarPanel->levelFillBarCanvas},
+      {r.pausePanel.Get(), &r.pausePanel->mainCanvas},
+      {r.adsPanel.Get(), &r.adsPanel->adsCanvas},
+      {r.gameOverPanel.Get(), &r.gameOverPanel->gameOverCanvas},
+      {r.gameWinPanel.Get(), &r.gameWinPanel->gameWinCanvas},
+      {r.rateUsPanel.Get(), &r.rateUsPanel->rateUsCanvas}};
+  for (const auto& [panel, canvas] : panels) {
+    ASSERT_TRUE(canvas->Get() != nullptr);
+    EXPECT_EQ(panel->panelCanvas.Get(), canvas->Get()) << panel->gameObject().name;
+  }
+  for (const auto& found : Panel::All(engine.world()))
+    EXPECT_TRUE(found->panelCanvas.Get() != nullptr) << found->gameObject().name;
 }
 
 // What the player sees in the first drawn frame of every fresh main scene: the menu over a hidden
