@@ -193,19 +193,6 @@ std::shared_ptr<platform::Texture> TapIcon() {
   return icon.Finish("Tap");
 }
 
-std::shared_ptr<platform::Texture> SoftSpot() {
-  constexpr int kSize = 64;
-  std::vector<uint8_t> rgba(static_cast<std::size_t>(kSize * kSize) * 4, 255);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
-      float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
-      float falloff = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-      rgba[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] = static_cast<uint8_t>(falloff * falloff * 255);
-    }
-  return std::make_shared<platform::Texture>(kSize, kSize, std::move(rgba), "Soft Spot");
-}
-
 std::shared_ptr<platform::Texture> AppIcon(int size) {
   Sketch icon(size);
   icon.Box({0.04f, 0.04f}, {0.96f, 0.96f}, {0.07f, 0.09f, 0.16f, 1}, 0.2f);

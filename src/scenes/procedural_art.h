@@ -18,8 +18,6 @@ std::shared_ptr<platform::Texture> PauseIcon();
 std::shared_ptr<platform::Texture> ArrowIcon(bool pointsRight);
 // A finger tapping, with the ripple of its touch: the first game's hint.
 std::shared_ptr<platform::Texture> TapIcon();
-// A soft round spot, bright in the middle: glows and halos.
-std::shared_ptr<platform::Texture> SoftSpot();
 // The game's icon: a two-coloured pill across a rounded night-blue square (window, desktop entry).
 std::shared_ptr<platform::Texture> AppIcon(int size);
 // Floor tiles with a thin grout line, tinted by the material colour.

@@ -44,14 +44,6 @@ TEST_F(TransformTest, EulerAnglesTurnAboutZThenXThenY) {
   for (const auto& c : cases) ExpectNear(math::Euler(c.euler) * c.vector, c.expected);
 }
 
-TEST_F(TransformTest, EulerAnglesReadBackWhatWasSet) {
-  for (Vector3 euler : {Vector3{45, 90, 0}, Vector3{10, 20, 30}, Vector3{300, 200, 100}, Vector3{0, 0, 0}}) {
-    Quaternion q = math::Euler(euler);
-    Quaternion back = math::Euler(math::EulerAngles(q));
-    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f);
-  }
-}
-
 TEST_F(TransformTest, WorldValuesGoThroughEveryParent) {
   auto& parent = Make("parent");
   auto& child = parent.CreateChild("child");

@@ -8,7 +8,6 @@ const InputState& State() { return Engine::Current().input(); }
 }  // namespace
 
 bool Input::GetPointerDown() { return State().pointerWentDown; }
-bool Input::GetPointerHeld() { return State().pointerHeld; }
 bool Input::GetPointerUp() { return State().pointerWentUp; }
 Vector2 Input::PointerPosition() { return State().pointerPosition; }
 int Input::TouchCount() { return static_cast<int>(State().touches.size()); }

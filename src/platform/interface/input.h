@@ -31,7 +31,6 @@ struct InputState {
 class Input {
  public:
   static bool GetPointerDown();
-  static bool GetPointerHeld();
   static bool GetPointerUp();
   static Vector2 PointerPosition();
   static int TouchCount();

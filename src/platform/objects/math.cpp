@@ -14,25 +14,6 @@ Quaternion Euler(Vector3 degrees) {
   return qy * qx * qz;  // a vector is turned about z first, then x, then y
 }
 
-Vector3 EulerAngles(Quaternion q) {
-  // Inverse of Euler(): R = Ry * Rx * Rz, so m[2][1] (row 1, col 2) = -sin(x).
-  glm::mat3 m = glm::mat3_cast(q);
-  float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sx);
-  float y, z;
-  if (std::abs(sx) < 0.9999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
-  } else {
-    y = std::atan2(-m[0][2], m[0][0]);
-    z = 0;
-  }
-  Vector3 degrees = glm::degrees(Vector3{x, y, z});
-  for (int i = 0; i < 3; ++i)
-    if (degrees[i] < 0) degrees[i] += 360.0f;
-  return degrees;
-}
-
 Quaternion LookRotation(Vector3 direction, Vector3 up) {
   float length = glm::length(direction);
   if (length < 1e-6f) return Quaternion{1, 0, 0, 0};

@@ -27,7 +27,6 @@ inline constexpr Vector3 kLocalUp{0, 1, 0};
 
 // Euler angles in degrees, applied about z, then x, then y.
 Quaternion Euler(Vector3 degrees);
-Vector3 EulerAngles(Quaternion rotation);
 // The rotation whose forward is `direction` and whose up leans towards `up`. A zero direction
 // gives the identity, a direction along `up` keeps a stable sideways axis.
 Quaternion LookRotation(Vector3 direction, Vector3 up = kWorldUp);

@@ -51,7 +51,6 @@ Object* ObjectRegistry::Find(ObjectId id) {
   return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::size_t ObjectRegistry::LiveCount() { return Slots().size() - 1 - FreeSlots().size(); }
 
 HandleBase::HandleBase(const HandleBase& other) : id_(other.id_) { CloneContext::Track(this); }
 

@@ -35,7 +35,6 @@ class ObjectRegistry {
   static ObjectId Register(Object* object);
   static void Unregister(ObjectId id);
   static Object* Find(ObjectId id);
-  static std::size_t LiveCount();
 
  private:
   struct Slot {

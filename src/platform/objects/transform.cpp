@@ -29,7 +29,6 @@ void Transform::SetRotation(Quaternion world) {
   localRotation = parent_ == nullptr ? world : glm::normalize(glm::inverse(parent_->rotation()) * world);
 }
 
-Vector3 Transform::eulerAngles() const { return math::EulerAngles(rotation()); }
 void Transform::SetEulerAngles(Vector3 degrees) { SetRotation(math::Euler(degrees)); }
 void Transform::SetLocalEulerAngles(Vector3 degrees) { localRotation = math::Euler(degrees); }
 

@@ -28,7 +28,6 @@ class Transform {
   void SetPosition(Vector3 world);
   Quaternion rotation() const;
   void SetRotation(Quaternion world);
-  Vector3 eulerAngles() const;
   void SetEulerAngles(Vector3 degrees);
   void SetLocalEulerAngles(Vector3 degrees);
 

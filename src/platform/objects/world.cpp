@@ -327,10 +327,4 @@ void World::DeliverContact(GameObject& self, const Contact& contact) {
     if (Behaviour* behaviour = receiver.Get()) behaviour->OnContact(contact);
 }
 
-std::size_t World::LiveBehaviourCount() const {
-  auto alive = [](const Handle<Behaviour>& b) { return b.Alive(); };
-  return static_cast<std::size_t>(std::count_if(behaviours_.begin(), behaviours_.end(), alive) +
-                                  std::count_if(addedBehaviours_.begin(), addedBehaviours_.end(), alive));
-}
-
 }  // namespace platform

@@ -60,7 +60,6 @@ class World {
   void ApplyDestructions();
 
   std::size_t ObjectCount() const { return objects_.size(); }
-  std::size_t LiveBehaviourCount() const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   RoutineScheduler& routines() { return routines_; }
 

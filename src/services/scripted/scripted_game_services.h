@@ -13,7 +13,6 @@ class ScriptedGameServices : public platform::GameServicesProvider {
  public:
   // Answers every sign-in that waits; a success leaves the player signed in.
   void FinishSignIn(bool success);
-  std::size_t WaitingSignIns() const { return waiting_.size(); }
   // The recorded lines that begin with `prefix`.
   std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
 

@@ -24,7 +24,6 @@ class ScriptedRewardedVideo : public platform::RewardedVideoProvider {
   void Finish();
   // The reward a RewardAfterClose video still owes, if it owes one.
   void PayLateReward();
-  bool owesReward() const { return rewardOwed_; }
   // The player tapped the video: the click event with the placement's amount and this name.
   void Click(const std::string& name);
 
