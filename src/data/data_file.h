@@ -19,5 +19,6 @@ class DataFile {
   static std::string Read(const std::filesystem::path& file);
   // `fileName` only labels the error line.
   static nlohmann::json Parse(const std::string& text, const std::string& fileName);
+  // A name from the file, in quotes and escaped: a line break in a key must not split the error line.
   static std::string Quoted(const std::string& name);
 };

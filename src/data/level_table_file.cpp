@@ -73,8 +73,6 @@ const FloatField kFloatFields[] = {
 
 constexpr const char* kVirusField = "virus";
 
-// A name from the file, in quotes and escaped: a line break in a key must not split the error line.
-
 class RecordReader {
  public:
   RecordReader(const Json& record, std::string where) : record_(record), where_(std::move(where)) {}

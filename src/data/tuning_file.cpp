@@ -93,8 +93,6 @@ const KnownField* FindField(const KnownSection& section, const std::string& name
   return found == section.fields.end() ? nullptr : &*found;
 }
 
-// A name from the file, in quotes and escaped: a line break in a key must not split the error line.
-
 // Reads one field's value, failing with the line that names file, section and field.
 class FieldReader {
  public:
