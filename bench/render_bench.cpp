@@ -20,6 +20,7 @@
 #include "platform/rendering/render.h"
 #include "platform/objects/time.h"
 #include "platform/interface/ui.h"
+#include "scenes/burst_presets.h"
 
 namespace {
 
@@ -53,13 +54,12 @@ class BurstSpawner : public platform::Behaviour {
     wait_ -= platform::Time::DeltaTime();
     if (wait_ > 0) return;
     wait_ = 0.3f;
-    static constexpr platform::BurstKind kKinds[] = {platform::BurstKind::Sparks, platform::BurstKind::Death,
-                                                     platform::BurstKind::Strike, platform::BurstKind::Smoke,
-                                                     platform::BurstKind::Healing};
+    static constexpr BurstKind kKinds[] = {BurstKind::Sparks, BurstKind::Death, BurstKind::Strike, BurstKind::Smoke,
+                                           BurstKind::Healing};
     auto& burst = platform::Engine::Current().scenes().ActiveScene()->CreateObject("Burst");
     float angle = static_cast<float>(count_) * 2.4f;
     burst.transform().localPosition = {std::cos(angle) * 5, 0.7f, std::sin(angle) * 5};
-    burst.AddComponent<platform::ParticleBurst>(kKinds[count_ % 5]);
+    burst.AddComponent<platform::ParticleBurst>(BurstPreset(kKinds[count_ % 5]));
     platform::Destroy(burst, 1.5f);
     ++count_;
   }

@@ -17,6 +17,7 @@
 #include "player/earn_points.h"
 #include "player/player.h"
 #include "player/tablet.h"
+#include "scenes/burst_presets.h"
 #include "scenes/procedural_art.h"
 #include "scenes/scene_parts.h"
 
@@ -92,7 +93,7 @@ GameObject& BuildTablet(platform::Scene& scene, const Tuning& tuning) {
         {0.16f, 0.14f, 0.16f}, {90, 0, 0})
       .castShadow = false;
   auto& splash = scene.CreateTemplate("Tablet Splash");
-  auto& burst = splash.AddComponent<platform::ParticleBurst>(platform::BurstKind::Sparks);
+  auto& burst = splash.AddComponent<platform::ParticleBurst>(BurstPreset(BurstKind::Sparks));
   burst.settings.count = 12;
   burst.settings.size = 0.14f;
   auto& flight = tablet.AddComponent<Tablet>();
@@ -101,9 +102,9 @@ GameObject& BuildTablet(platform::Scene& scene, const Tuning& tuning) {
   return tablet;
 }
 
-GameObject& BuildBurst(platform::Scene& scene, const std::string& name, platform::BurstKind kind, int count, float size) {
+GameObject& BuildBurst(platform::Scene& scene, const std::string& name, BurstKind kind, int count, float size) {
   auto& effect = scene.CreateTemplate(name);
-  auto& burst = effect.AddComponent<platform::ParticleBurst>(kind);
+  auto& burst = effect.AddComponent<platform::ParticleBurst>(BurstPreset(kind));
   burst.settings.count = count;
   burst.settings.size = size;
   burst.settings.speed *= 0.5f;
@@ -152,8 +153,8 @@ Player& BuildCharacter(platform::Scene& scene, const Tuning& tuning) {
   character.tabParentSecond->transform().localPosition = {-0.42f, kMuzzleHeight, -0.85f};
 
   character.tab = &BuildTablet(scene, tuning);
-  character.tabParticalSpark = &BuildBurst(scene, "Muzzle Sparks", platform::BurstKind::Sparks, 8, 0.1f);
-  character.tabParticalSmoke = &BuildBurst(scene, "Muzzle Smoke", platform::BurstKind::Smoke, 5, 0.18f);
+  character.tabParticalSpark = &BuildBurst(scene, "Muzzle Sparks", BurstKind::Sparks, 8, 0.1f);
+  character.tabParticalSmoke = &BuildBurst(scene, "Muzzle Smoke", BurstKind::Smoke, 5, 0.18f);
   character.earnPointsPrefab = &BuildPointsLabel(scene, tuning);
   character.force = kTabletForce;
   character.bulletColor = {{1.0f, 0.35f, 0.4f, 1}, {0.3f, 0.8f, 1.0f, 1}, {0.45f, 1.0f, 0.5f, 1}, {1.0f, 0.8f, 0.3f, 1}};

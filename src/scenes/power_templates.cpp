@@ -28,6 +28,7 @@
 #include "powers/speed_slow_power.h"
 #include "powers/thund_power.h"
 #include "powers/toxic_power.h"
+#include "scenes/burst_presets.h"
 #include "scenes/power_icons.h"
 #include "scenes/scene_parts.h"
 #include "scenes/ui_kit.h"
@@ -335,7 +336,7 @@ GameObject& BuildToxicBlob(platform::Scene& scene) {
 GameObject& BuildHealing(platform::Scene& scene) {
   auto& effect = scene.CreateTemplate("Healing");
   effect.transform().localPosition = {0, 0.05f, 0};
-  auto& burst = effect.AddComponent<platform::ParticleBurst>(platform::BurstKind::Healing);
+  auto& burst = effect.AddComponent<platform::ParticleBurst>(BurstPreset(BurstKind::Healing));
   burst.settings.count = 36;
   burst.settings.color = {0.45f, 1.0f, 0.55f, 1};
   const Color mint{0.4f, 1.0f, 0.6f, 1};

@@ -15,6 +15,7 @@
 #include "platform/objects/scene.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/interface/ui.h"
+#include "scenes/burst_presets.h"
 #include "scenes/scene_parts.h"
 #include "viruses/enemy.h"
 #include "viruses/generate_virus.h"
@@ -154,9 +155,9 @@ void BuildLifeLabel(Enemy& enemy, GameObject& virus, float radius, const Tuning&
   enemy.killText = &text;
 }
 
-GameObject& Burst(platform::Scene& scene, const std::string& name, platform::BurstKind kind, Color color, int count) {
+GameObject& Burst(platform::Scene& scene, const std::string& name, BurstKind kind, Color color, int count) {
   auto& effect = scene.CreateTemplate(name);
-  auto& burst = effect.AddComponent<platform::ParticleBurst>(kind);
+  auto& burst = effect.AddComponent<platform::ParticleBurst>(BurstPreset(kind));
   burst.settings.color = color;
   burst.settings.count = count;
   return effect;
@@ -190,8 +191,8 @@ Enemy& BuildVirus(platform::Scene& scene, const std::string& kind, const VirusLo
   // Two units up: the throw's arc is worked out to land on the character from that height.
   top.transform().localPosition = {0, 2.0f, 0};
   enemy.toxicThrowPostion = &top;
-  enemy.hitPartical = &Burst(scene, "Strike " + kind, platform::BurstKind::Strike, {1, 1, 1, 1}, 10);
-  enemy.partical = &Burst(scene, "Death " + kind, platform::BurstKind::Death, look.color, look.big ? 36 : 24);
+  enemy.hitPartical = &Burst(scene, "Strike " + kind, BurstKind::Strike, {1, 1, 1, 1}, 10);
+  enemy.partical = &Burst(scene, "Death " + kind, BurstKind::Death, look.color, look.big ? 36 : 24);
   return enemy;
 }
 

@@ -255,7 +255,7 @@ TEST_F(RenderSceneTest, BurstEmitsOnStartFromItsPlaceInTheWorld) {
     parent.transform().localPosition = {1, 2, 3};
     auto& child = parent.CreateChild("Burst");
     child.transform().localPosition = {0, 1, 0};
-    burst = &child.AddComponent<ParticleBurst>(BurstKind::Death);
+    burst = &child.AddComponent<ParticleBurst>();
     burst->settings.count = 7;
   });
   // A burst throws its particles as it starts, before the first frame that draws it.
@@ -267,34 +267,20 @@ TEST_F(RenderSceneTest, BurstEmitsOnStartFromItsPlaceInTheWorld) {
   for (const auto& particle : burst->particles()) EXPECT_LT(particle.position.x, 10.0f);
 }
 
-TEST_F(RenderSceneTest, EveryBurstKindIsDoneBeforeTheGameDestroysIt) {
-  struct Case {
-    BurstKind kind;
-    bool additive;
-  };
-  const Case cases[] = {{BurstKind::Sparks, true},
-                        {BurstKind::Smoke, false},
-                        {BurstKind::Strike, true},
-                        {BurstKind::Death, false},
-                        {BurstKind::Healing, true}};
-  std::vector<ParticleBurst*> bursts;
+// The game destroys a burst's object soon after it starts: no settings may keep a particle longer.
+TEST_F(RenderSceneTest, BurstIsDoneWithinItsLongestLifetimeWhateverItAsks) {
+  ParticleBurst* burst = nullptr;
   LoadScene([&](Scene& s) {
-    for (const Case& c : cases) bursts.push_back(&s.CreateObject("Burst").AddComponent<ParticleBurst>(c.kind));
+    burst = &s.CreateObject("Burst").AddComponent<ParticleBurst>(BurstSettings{.lifetime = 10, .drag = 0});
   });
-  Frames(1);
-  for (std::size_t i = 0; i < bursts.size(); ++i) {
-    SCOPED_TRACE(static_cast<int>(cases[i].kind));
-    EXPECT_EQ(bursts[i]->settings.additive, cases[i].additive);
-    EXPECT_GT(bursts[i]->particles().size(), 5u);
-    EXPECT_LE(bursts[i]->settings.lifetime, ParticleBurst::kMaxLifetime);
-  }
-  Frames(static_cast<int>(std::ceil(1.45 / kFrame)));
-  for (ParticleBurst* burst : bursts) EXPECT_TRUE(burst->Finished()) << static_cast<int>(burst->kind());
+  ASSERT_FALSE(burst->particles().empty());
+  Frames(static_cast<int>(std::ceil(ParticleBurst::kMaxLifetime / kFrame)) + 1);
+  EXPECT_TRUE(burst->Finished());
 }
 
 TEST_F(RenderSceneTest, BurstFreezesWhilePausedAndFadesAsItAges) {
   ParticleBurst* burst = nullptr;
-  LoadScene([&](Scene& s) { burst = &s.CreateObject("Burst").AddComponent<ParticleBurst>(BurstKind::Sparks); });
+  LoadScene([&](Scene& s) { burst = &s.CreateObject("Burst").AddComponent<ParticleBurst>(); });
   Frames(3);
   const auto before = burst->particles();
   Time::SetTimeScale(0);
@@ -319,7 +305,7 @@ TEST_F(RenderSceneTest, BurstsLeaveTheGamesRandomSequenceAlone) {
   Random::Seed(42);
   const float expected = Random::Value();
   Random::Seed(42);
-  LoadScene([](Scene& s) { s.CreateObject("Burst").AddComponent<ParticleBurst>(BurstKind::Death); });
+  LoadScene([](Scene& s) { s.CreateObject("Burst").AddComponent<ParticleBurst>(); });
   Frames(3);
   EXPECT_EQ(Random::Value(), expected);
 }
@@ -878,7 +864,7 @@ TEST_F(RenderPictureTest, TrailGlowsAlongThePathAndFadesAway) {
 TEST_F(RenderPictureTest, SparksLightUpAndAreGoneWhenTheirTimeIsUp) {
   LoadScene([](Scene& s) {
     AddCamera(s, {0, 0, 6}, {0, 0, 0});
-    s.CreateObject("Burst").AddComponent<ParticleBurst>(BurstKind::Sparks);
+    s.CreateObject("Burst").AddComponent<ParticleBurst>();
   });
   Frames(4);
   Draw();

@@ -1,11 +1,10 @@
 #pragma once
-// One-shot bursts of soft particles: sparks, smoke, the flash of a strike, a virus's death and
-// healing. The burst is emitted when the behaviour starts, from its object's position in the
+// One-shot bursts of soft particles, their look given by their settings. The burst is emitted when the behaviour starts, from its object's position in the
 // world, and then moves on scaled game time (still while the game is paused). The renderer draws
 // the particles as round camera-facing blobs: additive light for sparks, strikes and healing,
 // blended for smoke and death.
-// Every kind's particles are gone within kMaxLifetime, so the game may destroy a burst's
-// object 1.5 s after it started without cutting any particle short.
+// Every particle is gone within kMaxLifetime, whatever the settings ask, so the game may destroy a
+// burst's object 1.5 s after it started without cutting any particle short.
 // Limits: emission draws on a generator of its own so that effects never shift the game's
 // seeded random sequence.
 #include <cstdint>
@@ -15,8 +14,6 @@
 #include "platform/objects/math.h"
 
 namespace platform {
-
-enum class BurstKind { Sparks, Smoke, Strike, Death, Healing };
 
 struct BurstSettings {
   int count = 20;
@@ -44,15 +41,12 @@ class ParticleBurst : public Behaviour {
     float brightness;  // 0.7-1, so a burst is not one flat colour
   };
 
-  explicit ParticleBurst(BurstKind burstKind = BurstKind::Sparks) : settings(Defaults(burstKind)), kind_(burstKind) {}
-  ParticleBurst(const ParticleBurst& other) : Behaviour(other), settings(other.settings), kind_(other.kind_) {}
-
-  static BurstSettings Defaults(BurstKind kind);
+  explicit ParticleBurst(BurstSettings burstSettings = {}) : settings(burstSettings) {}
+  ParticleBurst(const ParticleBurst& other) : Behaviour(other), settings(other.settings) {}
 
   // May be changed until the burst starts.
   BurstSettings settings;
 
-  BurstKind kind() const { return kind_; }
   const std::vector<Particle>& particles() const { return particles_; }
   bool Finished() const { return emitted_ && particles_.empty(); }
 
@@ -68,7 +62,6 @@ class ParticleBurst : public Behaviour {
   float NextUnit();
   Vector3 NextDirection();
 
-  BurstKind kind_;
   std::vector<Particle> particles_;
   bool emitted_ = false;
   uint64_t seed_ = 0;
