@@ -1,8 +1,8 @@
 #pragma once
-// One-shot bursts of soft particles, their look given by their settings. The burst is emitted when the behaviour starts, from its object's position in the
-// world, and then moves on scaled game time (still while the game is paused). The renderer draws
-// the particles as round camera-facing blobs: additive light for sparks, strikes and healing,
-// blended for smoke and death.
+// One-shot bursts of soft particles, their look given by their settings. The burst is emitted
+// when the behaviour starts, from its object's position in the world, and then moves on scaled
+// game time (still while the game is paused). The renderer draws the particles as round
+// camera-facing blobs, added as light or blended over the scene as the settings say.
 // Every particle is gone within kMaxLifetime, whatever the settings ask, so the game may destroy a
 // burst's object 1.5 s after it started without cutting any particle short.
 // Limits: emission draws on a generator of its own so that effects never shift the game's
