@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../../scripts/web-server.mjs';
+import { checkFirstVisit, checkInstallable, checkOffline } from './page_checks.mjs';
 
 const kViewport = { width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 const kPlayButton = { x: 270, y: 792 };  // the main menu's PLAY, in a 540 x 960 portrait screen
@@ -95,6 +96,12 @@ async function waitForMenu(page, seconds) {
   return false;
 }
 
+async function tapPlayStartsGame(page) {
+  await page.touchscreen.tap(kPlayButton.x, kPlayButton.y);
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  return !isPlayGreen(pixelAt(await screenPixels(page), kPlayButton));
+}
+
 async function startFrameRecorder(page) {
   await page.evaluate(() => {
     window.frameIntervals = [];
@@ -122,10 +129,11 @@ async function storedLevel(page) {
   return value.toString().trim();
 }
 
-async function run(address) {
+async function run(address, stopHost) {
   const profile = mkdtempSync(join(tmpdir(), 'pillstorm-chromium-'));
   const browser = await launch(profile);
   try {
+    await checkFirstVisit(browser, address, { viewport: kViewport, waitForMenu }, check);
     const page = await browser.newPage();
     await page.setViewport(kViewport);
     const log = new Console(page);
@@ -139,10 +147,9 @@ async function run(address) {
     check(log.find(/^Ads integration: provider local$/) !== undefined, "the ad service's start-up lines are logged");
     const menu = await screenPixels(page);
     check(menu.colours > 50, `the screen is not blank (${menu.colours} colours)`);
+    await checkInstallable(page, check);
 
-    await page.touchscreen.tap(kPlayButton.x, kPlayButton.y);
-    await new Promise((resolve) => setTimeout(resolve, 2000));
-    check(!isPlayGreen(pixelAt(await screenPixels(page), kPlayButton)), 'a tap on PLAY starts a game');
+    check(await tapPlayStartsGame(page), 'a tap on PLAY starts a game');
     const audio = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
     check(audio === 'running', `sound runs after the first tap (audio ${audio})`);
 
@@ -165,6 +172,9 @@ async function run(address) {
     // Coming back: a reload reads the progress back from the browser's storage.
     await page.goto(address);
     check((await storedLevel(page)) === '1', 'a reload keeps "CurrentLevel" after the pass');
+
+    // In a tunnel: the service worker has the game.
+    await checkOffline(page, { stopHost, waitForMenu, startsGame: tapPlayStartsGame }, check);
   } finally {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
@@ -172,14 +182,17 @@ async function run(address) {
 }
 
 const folder = process.argv[2];
-if (!folder || !existsSync(join(folder, 'pillstorm.wasm'))) {
-  console.error('usage: node tests/web/browser_test.mjs PAGE_FOLDER (with pillstorm.wasm in it)');
+if (!folder || !existsSync(join(folder, 'sw.js'))) {
+  console.error('usage: node tests/web/browser_test.mjs PAGE_FOLDER (build/web/page, with sw.js in it)');
   process.exit(2);
 }
 const server = await serve(folder, '127.0.0.1', 0);
 const guard = setTimeout(() => { console.error('FAIL the browser test took over 8 minutes'); process.exit(1); }, 8 * 60000);
 try {
-  await run(`http://127.0.0.1:${server.address().port}/`);
+  await run(`http://127.0.0.1:${server.address().port}/`, () => new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  }));
 } catch (error) {
   check(false, `the test ran to its end (${error.message})`);
 } finally {
