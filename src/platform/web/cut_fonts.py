@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Cuts the page's fonts down to the glyphs the game can draw, so a phone downloads 60 KB, not 1.4 MB.
+"""Cuts the page's fonts down to the glyphs the game can draw: a phone downloads 20 KB, not 1.4 MB.
 
     cut_fonts.py OUT_DIR FONT... --texts FILE...
 
-The glyph set: printable ASCII (every label, number and log-like text the game makes), Latin-1 and
-Latin Extended-A with the common punctuation (names a player's configuration file may bring), and
-every other character found in the game's sources and data files (the cross, the star, the ellipsis),
-so a new text with a new sign keeps its glyph without anyone touching this list. A character outside
-the set draws as the font's empty box, as one missing from the whole font always did.
-Stops with one line when a character of the game's texts has a glyph in the full font but not in the cut.
+Every text the game shows is written in its sources (labels, panels, achievement names, messages)
+or made of digits and ASCII signs (scores, levels, "%"); nothing from the configuration or the feed
+is drawn. So the glyph set is printable ASCII plus every other character found in the sources and
+data files (the cross, the star, the ellipsis, the times sign): a new text with a new sign keeps its
+glyph without anyone touching this list. A character outside the set draws as the font's empty box,
+as one missing from the whole font always did.
+Stops with one line when a character of the set has a glyph in the whole font but not in the cut.
 """
 import argparse
 import pathlib
@@ -16,7 +17,7 @@ import re
 import subprocess
 import sys
 
-KEPT_RANGES = [(0x20, 0x7E), (0xA0, 0x17F), (0x2010, 0x2027), (0x20AC, 0x20AC)]
+KEPT_RANGES = [(0x20, 0x7E)]
 
 
 def characters_of_texts(files):
@@ -33,11 +34,12 @@ def kept_code_points(texts):
 
 def cut(font, out_dir, points):
     target = pathlib.Path(out_dir) / pathlib.Path(font).name
-    # Hinting and the empty box kept. The old 'kern' table goes, as pyftsubset does by default beside
-    # GPOS: FreeType reads none of the whole font's (too big a table), but would kern with a cut one,
-    # and the text would no longer be the pixels the desktop draws.
+    # The cut must draw the pixels the whole font draws. The old 'kern' table goes, as pyftsubset does
+    # by default beside GPOS: FreeType reads none of the whole font's (too big a table) but would kern
+    # with a cut one. The hinting bytecode goes too: the game asks for light hinting, which FreeType
+    # does from the outlines, and the pictures are the same without it. The names (the licence) stay.
     subprocess.run(['pyftsubset', font, '--unicodes=' + ','.join(f'U+{p:04X}' for p in sorted(points)),
-                    '--layout-features=*', '--notdef-outline', '--name-IDs=*',
+                    '--layout-features=*', '--no-hinting', '--notdef-outline', '--name-IDs=*',
                     '--output-file=' + str(target)], check=True, stderr=subprocess.DEVNULL)
     return target
 
