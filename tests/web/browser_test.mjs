@@ -1,6 +1,8 @@
 // Plays the web build in headless Chromium as a phone player would: loads the page, waits for the
 // main menu, taps PLAY, lets the built-in bot play a level through, then reloads and checks that
-// the progress is still there. Prints "figure:" lines (time to the menu, frame intervals).
+// the progress is still there; then the page as a host serves it (page_checks.mjs): a first visit on
+// Fast 4G, installability, offline play and a new version. Prints "figure:" lines (bytes on the
+// wire, time to the menu, frame intervals).
 //   node tests/web/browser_test.mjs PAGE_FOLDER
 // Chromium is the one on PATH (or PILLSTORM_CHROMIUM); nothing is downloaded.
 import { execFileSync } from 'node:child_process';
@@ -9,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../../scripts/web-server.mjs';
-import { checkFirstVisit, checkInstallable, checkOffline } from './page_checks.mjs';
+import { checkFirstVisit, checkInstallable, checkOffline, checkUpdate } from './page_checks.mjs';
 
 const kViewport = { width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 const kPlayButton = { x: 270, y: 792 };  // the main menu's PLAY, in a 540 x 960 portrait screen
@@ -129,7 +131,7 @@ async function storedLevel(page) {
   return value.toString().trim();
 }
 
-async function run(address, stopHost) {
+async function run(address, host) {
   const profile = mkdtempSync(join(tmpdir(), 'pillstorm-chromium-'));
   const browser = await launch(profile);
   try {
@@ -174,7 +176,9 @@ async function run(address, stopHost) {
     check((await storedLevel(page)) === '1', 'a reload keeps "CurrentLevel" after the pass');
 
     // In a tunnel: the service worker has the game.
-    await checkOffline(page, { stopHost, waitForMenu, startsGame: tapPlayStartsGame }, check);
+    await checkOffline(page, { stopHost: host.stop, waitForMenu, startsGame: tapPlayStartsGame }, check);
+    // A new version on the host.
+    await checkUpdate(browser, page, { folder, host, address, viewport: kViewport, waitForMenu }, check);
   } finally {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
@@ -186,13 +190,19 @@ if (!folder || !existsSync(join(folder, 'sw.js'))) {
   console.error('usage: node tests/web/browser_test.mjs PAGE_FOLDER (build/web/page, with sw.js in it)');
   process.exit(2);
 }
-const server = await serve(folder, '127.0.0.1', 0);
-const guard = setTimeout(() => { console.error('FAIL the browser test took over 8 minutes'); process.exit(1); }, 8 * 60000);
-try {
-  await run(`http://127.0.0.1:${server.address().port}/`, () => new Promise((resolve) => {
+let server = await serve(folder, '127.0.0.1', 0);
+const port = server.address().port;
+// Stopped for the offline checks, then back with another folder on the same address.
+const host = {
+  stop: () => new Promise((resolve) => {
     server.close(resolve);
     server.closeAllConnections();
-  }));
+  }),
+  serve: async (other) => { server = await serve(other, '127.0.0.1', port); },
+};
+const guard = setTimeout(() => { console.error('FAIL the browser test took over 8 minutes'); process.exit(1); }, 8 * 60000);
+try {
+  await run(`http://127.0.0.1:${port}/`, host);
 } catch (error) {
   check(false, `the test ran to its end (${error.message})`);
 } finally {

@@ -1,6 +1,13 @@
 // The page as a host serves it (build/web/page): what a first visit on a phone's network costs,
 // whether Chromium would put it on a home screen, and whether it starts and plays with no network.
 // Used by browser_test.mjs, which passes its own check() and menu helpers.
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { makePage } from '../../src/platform/web/make_page.mjs';
+
+const kWebSource = fileURLToPath(new URL('../../src/platform/web/', import.meta.url));
 
 // DevTools' "Fast 4G" preset: 9 Mbit/s down, 1.5 Mbit/s up, each at 90 %, 165 ms of latency.
 const kFast4G = { offline: false, latency: 165, downloadThroughput: (9e6 / 8) * 0.9, uploadThroughput: (1.5e6 / 8) * 0.9 };
@@ -78,4 +85,64 @@ export async function checkOffline(page, { stopHost, waitForMenu, startsGame }, 
   await page.reload();
   check(await waitForMenu(page, 90), 'offline, a reload reaches the main menu');
   check(await startsGame(page), 'offline, a tap on PLAY starts a game');
+}
+
+// The next version, made from this one as a build would: its .js and its page differ, and each
+// tells which version it is.
+function makeNextVersion(folder, out) {
+  const names = readdirSync(folder);
+  const find = (pattern) => join(folder, names.find((name) => pattern.test(name)));
+  const gameFile = { 'pillstorm.js': /^pillstorm\.[0-9a-f]{12}\.js$/, 'pillstorm.wasm': /^pillstorm\.[0-9a-f]{12}\.wasm$/,
+    'pillstorm.data': /^pillstorm\.[0-9a-f]{12}\.data$/ };
+  makePage({
+    gameBytes: (name) => {
+      const bytes = readFileSync(find(gameFile[name]));
+      return name === 'pillstorm.js' ? Buffer.concat([bytes, Buffer.from('\nself.pillstormNextVersion = true;\n')]) : bytes;
+    },
+    iconBytes: (size) => readFileSync(find(new RegExp(`^pillstorm-${size}\\.[0-9a-f]{12}\\.png$`))),
+    indexTemplate: readFileSync(join(kWebSource, 'index.html'), 'utf8')
+      .replace('<title>', '<meta name="pillstorm-version" content="next">\n<title>'),
+    workerTemplate: readFileSync(join(kWebSource, 'service_worker.js'), 'utf8'),
+    out,
+  });
+}
+
+// Which version the page is and which its script is: the two must always agree.
+const versionOf = (page) => page.evaluate(() => ({
+  page: document.querySelector('meta[name="pillstorm-version"]') ? 'next' : 'this',
+  script: self.pillstormNextVersion ? 'next' : 'this',
+}));
+
+// A next version on the host while a page of this one is open: the open page and its reloads keep
+// this version whole; the first load after it closes gets the next one whole, and the old is dropped.
+export async function checkUpdate(browser, page, { folder, host, address, viewport, waitForMenu }, check) {
+  const next = mkdtempSync(join(tmpdir(), 'pillstorm-next-'));
+  try {
+    makeNextVersion(folder, next);
+    await host.serve(next);
+    const waiting = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const end = Date.now() + 60000;
+      while (!registration.waiting && Date.now() < end) await new Promise((resolve) => setTimeout(resolve, 100));
+      return registration.waiting !== null;
+    });
+    check(waiting, 'the next version is kept, waiting while a page of this one is open');
+    await page.reload();
+    check(await waitForMenu(page, 90), 'with the next version waiting, a reload reaches the main menu');
+    const kept = await versionOf(page);
+    check(kept.page === 'this' && kept.script === 'this', `the reloaded page keeps this version whole (${JSON.stringify(kept)})`);
+    await page.close();
+
+    const fresh = await browser.newPage();
+    await fresh.setViewport(viewport);
+    await fresh.goto(address);
+    check(await waitForMenu(fresh, 90), 'once the old page is closed, the next version reaches the main menu');
+    const taken = await versionOf(fresh);
+    check(taken.page === 'next' && taken.script === 'next', `the next load is the next version whole (${JSON.stringify(taken)})`);
+    const versions = await fresh.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith('pillstorm-')).length);
+    check(versions === 1, `the old version's files are dropped (${versions} versions kept)`);
+  } finally {
+    rmSync(next, { recursive: true, force: true });
+  }
 }

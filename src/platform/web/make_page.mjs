@@ -3,9 +3,11 @@
 // service worker that keeps one version for offline play, and a brotli and a gzip copy of what
 // compresses, made here once rather than by the host on every request.
 //   node make_page.mjs BUILD_DIR ICON_DIR WEB_SOURCE_DIR OUT_DIR
+// Also imported by the browser test, which makes a next version with makePage().
 import { createHash } from 'node:crypto';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, extname, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 const kThemeColour = '#241c4a';
@@ -50,11 +52,8 @@ class Page {
   }
 }
 
-function addIcons(page, iconDir) {
-  return kIconSizes.map((size) => {
-    const bytes = readFileSync(join(iconDir, 'hicolor', `${size}x${size}`, 'apps', 'pillstorm.png'));
-    return { size, src: page.addVersioned(`pillstorm-${size}.png`, bytes) };
-  });
+function addIcons(page, iconBytes) {
+  return kIconSizes.map((size) => ({ size, src: page.addVersioned(`pillstorm-${size}.png`, iconBytes(size)) }));
 }
 
 function manifest(icons) {
@@ -84,19 +83,30 @@ function serviceWorker(template, page) {
     JSON.stringify(files, null, 2));
 }
 
-const [buildDir, iconDir, webSource, out] = process.argv.slice(2);
-if (!out) {
-  console.error('usage: node make_page.mjs BUILD_DIR ICON_DIR WEB_SOURCE_DIR OUT_DIR');
-  process.exit(2);
+// gameBytes(name) for pillstorm.js, .wasm and .data; iconBytes(size) for each icon size.
+export function makePage({ gameBytes, iconBytes, indexTemplate, workerTemplate, out }) {
+  const page = new Page(out);
+  const game = {};
+  for (const name of ['pillstorm.js', 'pillstorm.wasm', 'pillstorm.data']) game[name] = page.addVersioned(name, gameBytes(name));
+  const icons = addIcons(page, iconBytes);
+  page.add('manifest.webmanifest', manifest(icons));
+  page.add('index.html', indexHtml(indexTemplate, game, icons));
+  // Written last and listing every other file; not in its own list (the browser fetches it itself).
+  page.add('sw.js', serviceWorker(workerTemplate, page));
+  page.write();
 }
-const page = new Page(out);
-const game = {};
-for (const name of ['pillstorm.js', 'pillstorm.wasm', 'pillstorm.data'])
-  game[name] = page.addVersioned(name, readFileSync(join(buildDir, name)));
-const icons = addIcons(page, iconDir);
-page.add('manifest.webmanifest', manifest(icons));
-page.add('index.html', indexHtml(readFileSync(join(webSource, 'index.html'), 'utf8'), game, icons));
-// Written last and listing every other file; not in its own list (the browser fetches it itself).
-const worker = serviceWorker(readFileSync(join(webSource, 'service_worker.js'), 'utf8'), page);
-page.add('sw.js', worker);
-page.write();
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const [buildDir, iconDir, webSource, out] = process.argv.slice(2);
+  if (!out) {
+    console.error('usage: node make_page.mjs BUILD_DIR ICON_DIR WEB_SOURCE_DIR OUT_DIR');
+    process.exit(2);
+  }
+  makePage({
+    gameBytes: (name) => readFileSync(join(buildDir, name)),
+    iconBytes: (size) => readFileSync(join(iconDir, 'hicolor', `${size}x${size}`, 'apps', 'pillstorm.png')),
+    indexTemplate: readFileSync(join(webSource, 'index.html'), 'utf8'),
+    workerTemplate: readFileSync(join(webSource, 'service_worker.js'), 'utf8'),
+    out,
+  });
+}
