@@ -19,7 +19,7 @@ async function recordNetwork(page) {
   const responses = new Map();
   cdp.on('Network.responseReceived', ({ requestId, response }) => response.url.startsWith('http') && responses.set(requestId, {
     url: response.url, status: response.status, encoding: response.headers['content-encoding'] ?? response.headers['Content-Encoding'],
-    bytes: 0 }));
+    caching: response.headers['cache-control'] ?? response.headers['Cache-Control'], bytes: 0 }));
   cdp.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => {
     if (responses.has(requestId)) responses.get(requestId).bytes = encodedDataLength;
   });
@@ -48,6 +48,10 @@ export async function checkFirstVisit(browser, address, { viewport, waitForMenu 
     const game = all.filter((response) => kGameFile.test(response.url));
     check(game.length === 3 && game.every((response) => response.encoding === 'br'),
       `the game's .js, .wasm and .data come brotli-compressed (${game.map((r) => r.encoding).join(', ')})`);
+    const pageResponse = all.find((response) => response.url === address);
+    const keptAYear = game.every((response) => /max-age=31536000, immutable/.test(response.caching));
+    check(pageResponse?.caching === 'no-cache' && keptAYear, 'the page is asked for again each time, the versioned ' +
+      `files kept a year (${pageResponse?.caching}; ${game.map((response) => response.caching).join('; ')})`);
     const failed = all.filter((response) => response.status >= 400).map((response) => `${response.status} ${response.url}`);
     check(failed.length === 0, `nothing the page asks for is missing ${failed.join(' | ')}`);
   } finally {
@@ -65,7 +69,8 @@ export async function checkInstallable(page, check) {
   });
   check(icon === '200 image/png', `the favicon is found (${icon})`);
   const kept = await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
+    // A page whose worker never comes fails the check below rather than hanging here.
+    await Promise.race([navigator.serviceWorker.ready, new Promise((resolve) => setTimeout(resolve, 30000))]);
     const names = (await caches.keys()).filter((name) => name.startsWith('pillstorm-'));
     return names.length === 1 ? (await (await caches.open(names[0])).keys()).map((request) => request.url) : names;
   });
@@ -83,8 +88,9 @@ export async function checkInstallable(page, check) {
 export async function checkOffline(page, { stopHost, waitForMenu, startsGame }, check) {
   await stopHost();
   await page.reload();
-  check(await waitForMenu(page, 90), 'offline, a reload reaches the main menu');
-  check(await startsGame(page), 'offline, a tap on PLAY starts a game');
+  const shown = await waitForMenu(page, 90);
+  check(shown, 'offline, a reload reaches the main menu');
+  check(shown && (await startsGame(page)), 'offline, a tap on PLAY starts a game');
 }
 
 // The next version, made from this one as a build would: its .js and its page differ, and each
@@ -121,7 +127,8 @@ export async function checkUpdate(browser, page, { folder, host, address, viewpo
     makeNextVersion(folder, next);
     await host.serve(next);
     const waiting = await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
+      const registration = await navigator.serviceWorker?.getRegistration();
+      if (!registration) return false;
       await registration.update();
       const end = Date.now() + 60000;
       while (!registration.waiting && Date.now() < end) await new Promise((resolve) => setTimeout(resolve, 100));
