@@ -62,9 +62,9 @@ class Console {
   }
 }
 
-// The screen as the player sees it, read back through a 2D canvas of the page itself.
-async function screenPixels(page) {
-  const png = await page.screenshot({ encoding: 'base64' });
+// The screen as the player sees it, read back through a 2D canvas of the page itself; clip takes a part.
+async function screenPixels(page, clip = undefined) {
+  const png = await page.screenshot({ encoding: 'base64', clip });
   return page.evaluate(async (data) => {
     const image = new Image();
     image.src = `data:image/png;base64,${data}`;
@@ -92,7 +92,9 @@ const isPlayGreen = ({ r, g, b }) => g > 150 && g > r + 60 && g > b + 20;
 async function waitForMenu(page, seconds) {
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
-    if (isPlayGreen(pixelAt(await screenPixels(page), kPlayButton))) return true;
+    // One pixel read is quick: the time to the menu is not the time of reading whole screens.
+    const button = await screenPixels(page, { ...kPlayButton, width: 1, height: 1 });
+    if (isPlayGreen(pixelAt(button, { x: 0, y: 0 }))) return true;
     await new Promise((resolve) => setTimeout(resolve, 250));
   }
   return false;
