@@ -16,15 +16,9 @@
 #include "platform/interface/ui.h"
 #include "player/player.h"
 #include "player/tablet.h"
-#include "powers/bomb_power.h"
-#include "powers/player_health_power.h"
 #include "powers/power_manager.h"
-#include "powers/rocket_power.h"
-#include "powers/shied_power.h"
-#include "powers/shoot_power.h"
-#include "powers/speed_slow_power.h"
-#include "powers/thund_power.h"
-#include "powers/toxic_power.h"
+#include "powers/power_pickup.h"
+#include "powers/power_table.h"
 #include "ui/power_timer.h"
 #include "viruses/enemy.h"
 
@@ -33,20 +27,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-template <class Kind>
-bool Is(const PowerPickup& pickup) {
-  return dynamic_cast<const Kind*>(&pickup) != nullptr;
-}
-
 const char* PickupClass(const PowerPickup& pickup) {
-  static const std::vector<std::pair<const char*, bool (*)(const PowerPickup&)>> kinds = {
-      {"ThundPower", Is<ThundPower>},   {"BombPower", Is<BombPower>},
-      {"RocketPower", Is<RocketPower>}, {"ShiedPower", Is<ShiedPower>},
-      {"ShootPower", Is<ShootPower>},   {"PlayerHealthPower", Is<PlayerHealthPower>},
-      {"SpeedSlowPower", Is<SpeedSlowPower>}, {"ToxicPower", Is<ToxicPower>},
-  };
-  for (const auto& kind : kinds)
-    if (kind.second(pickup)) return kind.first;
+  for (const PowerRow& power : PowerTable())
+    if (power.isPickup(pickup)) return power.pickupClass;
   return "PowerPickup";
 }
 

@@ -13,6 +13,7 @@
 #include "platform/interface/ui.h"
 #include "player/player.h"
 #include "powers/power_manager.h"
+#include "powers/power_table.h"
 
 namespace script {
 
@@ -91,13 +92,10 @@ Json ScriptStateDump::Powers() {
   const ScriptManger* registry = ScriptManger::Find();
   const PowerManager* powers = registry != nullptr ? registry->powerManager.Get() : nullptr;
   if (powers == nullptr) return nullptr;
-  return {
-      {"thundPowerActive", powers->thundPowerActive},   {"bombPowerActive", powers->bombPowerActive},
-      {"speedSlowPowerActive", powers->speedSlowPowerActive}, {"shieldPowerActive", powers->shieldPowerActive},
-      {"shootPowerActive", powers->shootPowerActive},   {"toxicPowerActive", powers->toxicPowerActive},
-      {"playerHPowerActive", powers->playerHPowerActive}, {"rocketPowerActive", powers->rocketPowerActive},
-      {"shootStart", powers->shootStart},
-  };
+  Json flags = Json::object();
+  for (const PowerRow& power : PowerTable()) flags[power.activeField] = powers->*power.active;
+  flags["shootStart"] = powers->shootStart;
+  return flags;
 }
 
 Json ScriptStateDump::Prefs() {

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/power_records.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -38,21 +40,30 @@ struct FloatField {
 #define INT_FIELD_UP_TO(field, rule, most) IntField{#field, &Level_Data::field, Rule::rule, most}
 #define FLOAT_FIELD(field, rule) FloatField{#field, &Level_Data::field, Rule::rule}
 
-const IntField kIntFields[] = {
-    INT_FIELD(playerHPowerHowManyTimes, Count), INT_FIELD(bombPowerHowManyTimes, Count),
-    INT_FIELD(thundPowerHowManyTimes, Count),   INT_FIELD(speedSlowPowerHowManyTimes, Count),
-    INT_FIELD(shiedPowerHowManyTimes, Count),   INT_FIELD(shootPowerHowManyTimes, Count),
-    INT_FIELD(toxicPowerHowManyTimes, Count),   INT_FIELD(rocketPowerHowManyTimes, Count),
-    INT_FIELD(enemySpeedFastHowManyTimes, Count),
-    INT_FIELD_UP_TO(totalPointsAchieve, AtLeastOne, kMostTargetPoints),
-    INT_FIELD_UP_TO(generateConcurrentEnemies, AtLeastOne, kMostConcurrentEnemies),
-    INT_FIELD(oneBigSilverPoint, Count),
-    INT_FIELD(oneSmallSilverPoint, Count),      INT_FIELD(oneBigSkyPoint, Count),
-    INT_FIELD(oneSmallSkyPoint, Count),         INT_FIELD(twoBigGreenPoint, Count),
-    INT_FIELD(twoSmallGreenPoint, Count),       INT_FIELD(twoBigPinkPoint, Count),
-    INT_FIELD(twoSmallPinkPoint, Count),        INT_FIELD(twoBigSkyPoint, Count),
-    INT_FIELD(twoSmallSkyPoint, Count),
-};
+// The powers' counts first, from their rows, then the level's own whole numbers.
+const std::vector<IntField>& IntFields() {
+  static const std::vector<IntField> fields = [] {
+    std::vector<IntField> all;
+    for (const PowerRecord& power : kPowerRecords) all.push_back({power.countField, power.count, Rule::Count});
+    all.insert(all.end(), {
+                              INT_FIELD(enemySpeedFastHowManyTimes, Count),
+                              INT_FIELD_UP_TO(totalPointsAchieve, AtLeastOne, kMostTargetPoints),
+                              INT_FIELD_UP_TO(generateConcurrentEnemies, AtLeastOne, kMostConcurrentEnemies),
+                              INT_FIELD(oneBigSilverPoint, Count),
+                              INT_FIELD(oneSmallSilverPoint, Count),
+                              INT_FIELD(oneBigSkyPoint, Count),
+                              INT_FIELD(oneSmallSkyPoint, Count),
+                              INT_FIELD(twoBigGreenPoint, Count),
+                              INT_FIELD(twoSmallGreenPoint, Count),
+                              INT_FIELD(twoBigPinkPoint, Count),
+                              INT_FIELD(twoSmallPinkPoint, Count),
+                              INT_FIELD(twoBigSkyPoint, Count),
+                              INT_FIELD(twoSmallSkyPoint, Count),
+                          });
+    return all;
+  }();
+  return fields;
+}
 
 const FloatField kFloatFields[] = {
     FLOAT_FIELD(fireRatePlayer, Positive),      FLOAT_FIELD(enemiesSpeedyYellow, Any),
@@ -133,7 +144,7 @@ class RecordReader {
 
   void RejectUnknownFields() const {
     std::set<std::string> known{kVirusField};
-    for (const auto& f : kIntFields) known.insert(f.name);
+    for (const auto& f : IntFields()) known.insert(f.name);
     for (const auto& f : kFloatFields) known.insert(f.name);
     for (const auto& [key, value] : record_.items())
       if (!known.count(key)) Fail(key, "is not a level field");
@@ -148,7 +159,7 @@ LevelRecord ReadRecord(const Json& record, const std::string& where) {
   if (!record.is_object()) throw DataFileError(where + ": must be an object of level fields");
   RecordReader reader(record, where);
   LevelRecord level;
-  for (const auto& field : kIntFields) level.data.*field.member = reader.Int(field);
+  for (const auto& field : IntFields()) level.data.*field.member = reader.Int(field);
   for (const auto& field : kFloatFields) level.data.*field.member = reader.Float(field);
   level.virusNames = reader.VirusNames();
   reader.RejectUnknownFields();

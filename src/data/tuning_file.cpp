@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/power_records.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -29,6 +31,17 @@ struct KnownSection {
   const char* name;
   std::vector<KnownField> fields;
 };
+
+// The scheduler's own values, then each power's run length.
+KnownSection PowerSection() {
+  KnownSection section{kPowerTuningSection,
+                       {{"powerCollectTime", Kind::WholeNumber, Rule::AtLeastOne},
+                        {"radius", Kind::Number, Rule::ZeroOrMore},
+                        {"powerPostion", Kind::VectorList, Rule::Any, 1}}};
+  for (const PowerRecord& power : kPowerRecords)
+    section.fields.push_back({power.runLengthField, Kind::WholeNumber, Rule::AtLeastOne});
+  return section;
+}
 
 // Every field a scene builder may hand over, and what the game can live with.
 const std::vector<KnownSection>& KnownSections() {
@@ -56,18 +69,7 @@ const std::vector<KnownSection>& KnownSections() {
         {"damageRateToPlayer", Kind::Number, Rule::ZeroOrMore}}},
       {"WorldCanvas", {{"yPos", Kind::Number}}},
       {"GenerateVirus", {{"radius", Kind::Number, Rule::ZeroOrMore}}},
-      {"PowerManager",
-       {{"powerCollectTime", Kind::WholeNumber, Rule::AtLeastOne},
-        {"radius", Kind::Number, Rule::ZeroOrMore},
-        {"powerPostion", Kind::VectorList, Rule::Any, 1},
-        {"thundPowerTimer", Kind::WholeNumber, Rule::AtLeastOne},
-        {"bombPowerTimer", Kind::WholeNumber, Rule::AtLeastOne},
-        {"speedSlowPowerTimer", Kind::WholeNumber, Rule::AtLeastOne},
-        {"shieldPowerTimer", Kind::WholeNumber, Rule::AtLeastOne},
-        {"shootPowerTimer", Kind::WholeNumber, Rule::AtLeastOne},
-        {"toxicPowerTimer", Kind::WholeNumber, Rule::AtLeastOne},
-        {"playerHPowerTimer", Kind::WholeNumber, Rule::AtLeastOne},
-        {"rocketPowerTimer", Kind::WholeNumber, Rule::AtLeastOne}}},
+      PowerSection(),
       {"TouchCameraPosition",
        {{"minX", Kind::Number},
         {"maxX", Kind::Number},
@@ -208,7 +210,7 @@ Tuning Tuning::Load(const std::filesystem::path& file) {
   return Parse(DataFile::Read(file), file.string());
 }
 
-void Tuning::Apply(const std::string& section, std::initializer_list<TuningField> fields) const {
+void Tuning::Apply(const std::string& section, const std::vector<TuningField>& fields) const {
   const KnownSection* known = FindSection(section);
   if (!known) throw std::logic_error("no tuning section " + section);
   auto values = sections_.find(section);

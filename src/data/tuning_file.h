@@ -15,7 +15,6 @@
 // differ in size), and "PowerManager.powerPostion" lists the anchors pickups are placed around.
 #include <cstdint>
 #include <filesystem>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <variant>
@@ -46,7 +45,7 @@ class Tuning {
   // Writes the section's values that the file holds into the fields; the others keep theirs.
   // A name or type the game does not know for the section is the caller's mistake: it throws
   // std::logic_error, so a builder cannot ask for a field that no file could ever set.
-  void Apply(const std::string& section, std::initializer_list<TuningField> fields) const;
+  void Apply(const std::string& section, const std::vector<TuningField>& fields) const;
 
  private:
   std::map<std::string, std::map<std::string, Value>> sections_;

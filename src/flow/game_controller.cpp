@@ -13,6 +13,7 @@
 #include "platform/objects/time.h"
 #include "player/player.h"
 #include "powers/power_manager.h"
+#include "powers/power_table.h"
 #include "services/google_mobile_ads_demo_script.h"
 #include "ui/ads_panel.h"
 #include "ui/audio_manger.h"
@@ -100,27 +101,18 @@ void GameController::SetData() {
   for (const VirusKind& kind : kVirusKinds)
     if (kind.damage != nullptr) (this->*kind.templ)->damageRate = record.*kind.damage;
 
-  // The trigger scores are drawn in this order, so a seed gives the same level every time.
+  // The trigger scores are drawn in the table's order, then the speed-up's, so a seed gives the
+  // same level every time.
   PowerManager& powers = ScriptManger::Require(&ScriptManger::powerManager);
   powers.maxScore = Max_Score(total);
-  powers.thundRandomScore = Random_Score_For_Max_Min(total);
-  powers.thundPowerHowManyTimes = record.thundPowerHowManyTimes;
-  powers.Twenty_PerScore = Point_Twenty_Per(total);
-  powers.bombPowerHowManyTimes = record.bombPowerHowManyTimes;
-  powers.speedSlowRandomScore = Random_Score_For_Max_Min(total);
-  powers.speedSlowPowerHowManyTimes = record.speedSlowPowerHowManyTimes;
-  powers.shieldRandomScore = Random_Score_For_Max_Min(total);
-  powers.shieldPowerHowManyTimes = record.shiedPowerHowManyTimes;
-  powers.shootRandomScore = Random_Score_For_Max_Min(total);
-  powers.shootPowerHowManyTimes = record.shootPowerHowManyTimes;
-  powers.toxicRandomScore = Random_Score_For_Max_Min(total);
-  powers.toxicPowerHowManyTimes = record.toxicPowerHowManyTimes;
-  powers.toxicRandomNumber = record.generateConcurrentEnemies;
-  powers.playerHPowerHowManyTimes = record.playerHPowerHowManyTimes;
-  powers.rocketRandomScore = Random_Score_For_Max_Min(total);
-  powers.rocketPowerHowManyTimes = record.rocketPowerHowManyTimes;
+  for (const PowerRow& power : PowerTable()) {
+    if (power.trigger == PowerTrigger::DrawnScore) powers.*power.triggerScore = Random_Score_For_Max_Min(total);
+    if (power.trigger == PowerTrigger::LateScore) powers.*power.triggerScore = Point_Twenty_Per(total);
+    powers.*power.count = record.*power.record().count;
+  }
   powers.enemySpeedFastRandomScore = Random_Score_For_Max_Min(total);
   powers.enemySpeedFastHowManyTimes = record.enemySpeedFastHowManyTimes;
+  powers.toxicRandomNumber = record.generateConcurrentEnemies;
   powers.concurrentEnemies = record.generateConcurrentEnemies;
 
   GenerateVirus& spawner = ScriptManger::Require(&ScriptManger::generateVirus);

@@ -16,6 +16,7 @@
 #include "platform/rendering/trail_renderer.h"
 #include "platform/interface/ui.h"
 #include "powers/power_manager.h"
+#include "powers/power_table.h"
 #include "ui/audio_manger.h"
 #include "ui/level_fill_bar_panel.h"
 #include "ui/main_panel.h"
@@ -123,13 +124,8 @@ void Player::EnemiesKill(int32_t points, platform::Vector3 position) {
   Earn_Points_Ui(position, points);
   const int32_t score = platform::math::TruncateToInt(totalPoints);
   PowerManager& powers = ScriptManger::Require(&ScriptManger::powerManager);
-  powers.ThundPower(score);
-  powers.BombPower(score);
-  powers.SpeedSlow_Power(score);
-  powers.Shield_Power(score);
-  powers.Shoot_Power(score);
-  powers.Toxic_Power(score);
-  powers.Rocket_Power(score);
+  for (const PowerRow& power : PowerTable())
+    if (power.placementCheck != nullptr) (powers.*power.placementCheck)(score);
   powers.Enemy_Speed_Fast_Power(score);
   Score_FillBarLevel_Update();
 }

@@ -9,6 +9,7 @@
 #include "platform/objects/random.h"
 #include "platform/objects/scene.h"
 #include "player/player.h"
+#include "powers/power_table.h"
 #include "powers/rocket_fire_power.h"
 #include "ui/level_fill_bar_panel.h"
 #include "ui/power_timer.h"
@@ -21,23 +22,6 @@ constexpr float kSpeedUpFactor = 1.7f;
 constexpr int kSpeedUpDraws = 3;
 constexpr float kLowLife = 40;
 constexpr int32_t kHealPerSecond = 5;
-
-struct PowerFlag {
-  const char* name;
-  bool PowerManager::*flag;
-};
-
-constexpr PowerFlag kPowerFlags[] = {
-    {"Thund", &PowerManager::thundPowerActive},
-    {"Bomb", &PowerManager::bombPowerActive},
-    {"SpeedSlow", &PowerManager::speedSlowPowerActive},
-    {"Shied", &PowerManager::shieldPowerActive},
-    {"Shoot", &PowerManager::shootPowerActive},
-    {"Toxic", &PowerManager::toxicPowerActive},
-    {"PlayerHealthIncrease", &PowerManager::playerHPowerActive},
-    {"Rocket", &PowerManager::rocketPowerActive},
-};
-
 
 void Discard(const platform::Handle<platform::GameObject>& object) {
   if (platform::GameObject* alive = object.Get()) platform::Destroy(*alive);
@@ -53,38 +37,19 @@ platform::Handle<T> CopyOf(const platform::Handle<platform::GameObject>& prefab)
 
 }  // namespace
 
-void PowerManager::ThundPower(int32_t points) {
-  PlaceScorePickup(thundPowerPrefab, thundPowerActive, thundRandomScore, thundPowerHowManyTimes, points, "Thund");
-}
+void PowerManager::ThundPower(int32_t points) { PlaceOnScore(PowerRowOf(PowerKind::Thund), points); }
 
-void PowerManager::BombPower(int32_t points) {
-  // The bomb keeps its fixed trigger and has no upper bound.
-  if (bombPowerHowManyTimes <= 0 || bombPowerActive || points < Twenty_PerScore) return;
-  bombPowerActive = true;
-  PlacePickup(bombPowerPrefab, bombPowerHowManyTimes, "Bomb");
-}
+void PowerManager::BombPower(int32_t points) { PlaceOnScore(PowerRowOf(PowerKind::Bomb), points); }
 
-void PowerManager::SpeedSlow_Power(int32_t points) {
-  PlaceScorePickup(speedSlowPowerPrefab, speedSlowPowerActive, speedSlowRandomScore, speedSlowPowerHowManyTimes,
-                   points, "SpeedSlow");
-}
+void PowerManager::SpeedSlow_Power(int32_t points) { PlaceOnScore(PowerRowOf(PowerKind::SpeedSlow), points); }
 
-void PowerManager::Shield_Power(int32_t points) {
-  PlaceScorePickup(shieldPowerPrefab, shieldPowerActive, shieldRandomScore, shieldPowerHowManyTimes, points, "Shied");
-}
+void PowerManager::Shield_Power(int32_t points) { PlaceOnScore(PowerRowOf(PowerKind::Shied), points); }
 
-void PowerManager::Shoot_Power(int32_t points) {
-  PlaceScorePickup(shootPowerPrefab, shootPowerActive, shootRandomScore, shootPowerHowManyTimes, points, "Shoot");
-}
+void PowerManager::Shoot_Power(int32_t points) { PlaceOnScore(PowerRowOf(PowerKind::Shoot), points); }
 
-void PowerManager::Toxic_Power(int32_t points) {
-  PlaceScorePickup(toxicPowerPrefab, toxicPowerActive, toxicRandomScore, toxicPowerHowManyTimes, points, "Toxic");
-}
+void PowerManager::Toxic_Power(int32_t points) { PlaceOnScore(PowerRowOf(PowerKind::Toxic), points); }
 
-void PowerManager::Rocket_Power(int32_t points) {
-  PlaceScorePickup(rocketPowerPrefab, rocketPowerActive, rocketRandomScore, rocketPowerHowManyTimes, points,
-                   "Rocket");
-}
+void PowerManager::Rocket_Power(int32_t points) { PlaceOnScore(PowerRowOf(PowerKind::Rocket), points); }
 
 void PowerManager::Enemy_Speed_Fast_Power(int32_t points) {
   // No pickup and no flag: it acts at once.
@@ -98,25 +63,32 @@ void PowerManager::Enemy_Speed_Fast_Power(int32_t points) {
 }
 
 void PowerManager::Player_Health_Power(float playerLife) {
-  if (playerHPowerHowManyTimes <= 0 || playerLife > kLowLife || playerHPowerActive) return;
-  playerHPowerActive = true;
-  PlacePickup(playerHPowerPrefab, playerHPowerHowManyTimes, "PlayerHealthIncrease");
+  const PowerRow& power = PowerRowOf(PowerKind::PlayerHealth);
+  if (this->*power.count <= 0 || playerLife > kLowLife || this->*power.active) return;
+  this->*power.active = true;
+  PlacePickup(power);
 }
 
 bool PowerManager::ScoreAllows(int32_t count, bool active, int32_t points, int32_t trigger) const {
   return count > 0 && !active && points >= trigger && points < maxScore;
 }
 
-void PowerManager::PlaceScorePickup(const platform::Handle<platform::GameObject>& prefab, bool& active,
-                                    int32_t& trigger, int32_t& count, int32_t points, const char* powerName) {
-  if (!ScoreAllows(count, active, points, trigger)) return;
-  active = true;
-  trigger = platform::Random::Range(points, maxScore);
-  PlacePickup(prefab, count, powerName);
+void PowerManager::PlaceOnScore(const PowerRow& power, int32_t points) {
+  int32_t& trigger = this->*power.triggerScore;
+  if (power.trigger == PowerTrigger::LateScore) {
+    // The bomb keeps its fixed trigger and has no upper bound.
+    if (this->*power.count <= 0 || this->*power.active || points < trigger) return;
+    this->*power.active = true;
+  } else {
+    if (!ScoreAllows(this->*power.count, this->*power.active, points, trigger)) return;
+    this->*power.active = true;
+    trigger = platform::Random::Range(points, maxScore);
+  }
+  PlacePickup(power);
 }
 
-void PowerManager::PlacePickup(const platform::Handle<platform::GameObject>& prefab, int32_t& count,
-                               const char* powerName) {
+void PowerManager::PlacePickup(const PowerRow& power) {
+  const platform::Handle<platform::GameObject>& prefab = this->*power.pickupTemplate;
   const platform::Vector3 offset = platform::Random::OnUnitSphere() * radius;
   const int anchor = platform::Random::Range(0, static_cast<int>(powerPostion.size()));
   // Without anchors the scheduler itself stands in, rather than reading past the list.
@@ -125,8 +97,8 @@ void PowerManager::PlacePickup(const platform::Handle<platform::GameObject>& pre
   platform::GameObject& pickup =
       platform::Instantiate(*prefab, around.position() + offset, prefab->transform().rotation());
   PowerAdd(&pickup);
-  StartRoutine(General_Timer(powerCollectTime, &pickup, powerName));
-  --count;
+  StartRoutine(General_Timer(powerCollectTime, &pickup, power.name()));
+  --(this->*power.count);
 }
 
 void PowerManager::PowerAdd(platform::Handle<platform::GameObject> pickup) {
@@ -148,14 +120,14 @@ void PowerManager::ResetActive(const std::string& nameOfPower) {
   // Two flags outlast their pickup while the run it started lasts. The viruses read the thunder
   // flag as "frozen". And one toxic run at a time: a thrower's death stops the run held in
   // Start_Stop_Toxic_Timer, which a second run would have taken over from the first thrower.
-  if (nameOfPower == "Thund" && thunderRuns_ > 0) return;
-  if (nameOfPower == "Toxic" && runs_.contains(toxicRunKey_)) return;
-  for (const PowerFlag& power : kPowerFlags)
-    if (nameOfPower == power.name) this->*power.flag = false;
+  if (nameOfPower == RecordOf(PowerKind::Thund).name && thunderRuns_ > 0) return;
+  if (nameOfPower == RecordOf(PowerKind::Toxic).name && runs_.contains(toxicRunKey_)) return;
+  for (const PowerRow& power : PowerTable())
+    if (nameOfPower == power.name()) this->*power.active = false;
 }
 
 void PowerManager::ClearActiveFlags() {
-  for (const PowerFlag& power : kPowerFlags) this->*power.flag = false;
+  for (const PowerRow& power : PowerTable()) this->*power.active = false;
   shootStart = false;
 }
 
@@ -190,12 +162,12 @@ void PowerManager::EnemyDestroyAtStop_Cor() {
   }
 }
 
-platform::Routine PowerManager::BadgeCountdown(int32_t timing, const char* powerName, RunSteps steps) {
+platform::Routine PowerManager::BadgeCountdown(int32_t timing, PowerKind power, RunSteps steps) {
   const int key = nextRunKey_++;
   PowerRun& opened = runs_[key];
   opened.key = key;
   steps.start(opened);
-  opened.badge = CreateBadge(powerName);
+  opened.badge = CreateBadge(power);
   for (int32_t second = 0; second < timing; ++second) {
     if (steps.perSecond) steps.perSecond();
     // A step may end the game, and with it this run.
@@ -211,12 +183,12 @@ platform::Routine PowerManager::BadgeCountdown(int32_t timing, const char* power
   steps.end(finished);
 }
 
-platform::Handle<platform::GameObject> PowerManager::CreateBadge(const char* powerName) {
+platform::Handle<platform::GameObject> PowerManager::CreateBadge(PowerKind power) {
   platform::GameObject& parent = *ScriptManger::Require(&ScriptManger::levelFillBarPanel).powerTimerParent;
   platform::GameObject& badge = platform::Instantiate(*powerTimerPrefab, &parent.transform());
   PowerTimer* timer = badge.GetComponent<PowerTimer>();
   platform::Image* icon = timer != nullptr ? timer->iconImg.Get() : nullptr;
-  if (auto found = badgeIcons.find(powerName); icon != nullptr && found != badgeIcons.end())
+  if (auto found = badgeIcons.find(RecordOf(power).name); icon != nullptr && found != badgeIcons.end())
     icon->texture = found->second;
   return &badge;
 }
@@ -236,7 +208,7 @@ void PowerManager::ShowSeconds(const platform::Handle<platform::GameObject>& bad
 void PowerManager::Speed_Slow() { StartRoutine(SpeedSlow_Timer(speedSlowPowerTimer, ScriptManger::Require(&ScriptManger::player).force)); }
 
 platform::Routine PowerManager::SpeedSlow_Timer(int32_t timing, float playerSpeed) {
-  return BadgeCountdown(timing, "SpeedSlow", {[this, playerSpeed](PowerRun&) { StartSlow(playerSpeed); },
+  return BadgeCountdown(timing, PowerKind::SpeedSlow, {[this, playerSpeed](PowerRun&) { StartSlow(playerSpeed); },
                                  {},
                                  [this](const PowerRun&) {
                                    ScriptManger::Require(&ScriptManger::player).force = forceBeforeSlow_;
@@ -255,7 +227,7 @@ void PowerManager::StartSlow(float playerSpeed) {
 void PowerManager::Shield() { StartRoutine(Shield_Timer(shieldPowerTimer)); }
 
 platform::Routine PowerManager::Shield_Timer(int32_t timing) {
-  return BadgeCountdown(timing, "Shied", {[this](PowerRun& run) {
+  return BadgeCountdown(timing, PowerKind::Shied, {[this](PowerRun& run) {
                                    Shield_Coat_Create();
                                    run.effect = shieldCoatObj;
                                  },
@@ -278,7 +250,7 @@ void PowerManager::Shield_Coat_Destroy() { Discard(shieldCoatObj); }
 void PowerManager::Shoot() { StartRoutine(Shoot_Timer(shootPowerTimer)); }
 
 platform::Routine PowerManager::Shoot_Timer(int32_t timing) {
-  return BadgeCountdown(timing, "Shoot", {[this](PowerRun&) {
+  return BadgeCountdown(timing, PowerKind::Shoot, {[this](PowerRun&) {
                                    ++shootRuns_;
                                    shootStart = true;
                                  },
@@ -298,7 +270,7 @@ void PowerManager::Toxic() {
 platform::Routine PowerManager::Toxic_Timer(int32_t timing) {
   // The thrower is fixed for the run, even if a later toxic run draws another.
   const int32_t thrower = random;
-  return BadgeCountdown(timing, "Toxic", {[this](PowerRun& run) { toxicRunKey_ = run.key; },
+  return BadgeCountdown(timing, PowerKind::Toxic, {[this](PowerRun& run) { toxicRunKey_ = run.key; },
                                  [thrower] { ScriptManger::Require(&ScriptManger::gameController).EnemyToxic_To_Player_Start(thrower); },
                                  [this, thrower](const PowerRun&) {
                                    ScriptManger::Require(&ScriptManger::gameController).EnemyToxic_To_Player_End(thrower);
@@ -311,7 +283,7 @@ platform::Handle<ToxicThrow> PowerManager::EnemyThowToxic() { return CopyOf<Toxi
 void PowerManager::Player_Health() { StartRoutine(Player_Health_Timer(playerHPowerTimer)); }
 
 platform::Routine PowerManager::Player_Health_Timer(int32_t timing) {
-  return BadgeCountdown(timing, "PlayerHealthIncrease",
+  return BadgeCountdown(timing, PowerKind::PlayerHealth,
                         {[this](PowerRun& run) { run.effect = &platform::Instantiate(*healthPartical); },
                                  [] { ScriptManger::Require(&ScriptManger::player).PlayerHealth_Increase(kHealPerSecond); },
                                  [this](const PowerRun& run) {
@@ -332,7 +304,7 @@ void PowerManager::Thund_Create() {
 }
 
 platform::Routine PowerManager::Powers_Timer(int32_t timing) {
-  return BadgeCountdown(timing, "Thund", {[this](PowerRun&) { ++thunderRuns_; },
+  return BadgeCountdown(timing, PowerKind::Thund, {[this](PowerRun&) { ++thunderRuns_; },
                                           {},
                                           [this](const PowerRun&) {
                                             // An overlapping later run keeps the viruses frozen,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,7 +13,9 @@
 #include "platform/objects/routine.h"
 #include "platform/rendering/texture.h"
 
+enum class PowerKind : std::size_t;
 class RocketFirePower;
+struct PowerRow;
 class ToxicThrow;
 
 // The power scheduler: places a pickup when the score passes a power's trigger (or the
@@ -159,13 +162,12 @@ class PowerManager : public platform::Behaviour {
 
   void ClearActiveFlags();
   bool ScoreAllows(int32_t count, bool active, int32_t points, int32_t trigger) const;
-  void PlaceScorePickup(const platform::Handle<platform::GameObject>& prefab, bool& active, int32_t& trigger,
-                        int32_t& count, int32_t points, const char* powerName);
-  void PlacePickup(const platform::Handle<platform::GameObject>& prefab, int32_t& count, const char* powerName);
+  void PlaceOnScore(const PowerRow& power, int32_t points);
+  void PlacePickup(const PowerRow& power);
   // The countdown every badge run shares: start, then each real second the run's step and the
   // seconds left on the badge, then the badge goes and the run's end steps follow.
-  platform::Routine BadgeCountdown(int32_t timing, const char* powerName, RunSteps steps);
-  platform::Handle<platform::GameObject> CreateBadge(const char* powerName);
+  platform::Routine BadgeCountdown(int32_t timing, PowerKind power, RunSteps steps);
+  platform::Handle<platform::GameObject> CreateBadge(PowerKind power);
   // Bomb and rocket show no badge: their flag just stays set a while after the blast or volley.
   platform::Routine ClearAfter(int32_t timing, bool PowerManager::*flag);
   static void ShowSeconds(const platform::Handle<platform::GameObject>& badge, int32_t seconds);

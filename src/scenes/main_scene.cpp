@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/tuning_file.h"
 #include "flow/game_controller.h"
@@ -9,6 +10,7 @@
 #include "platform/objects/scene.h"
 #include "player/player.h"
 #include "powers/power_manager.h"
+#include "powers/power_table.h"
 #include "scenes/audio_builder.h"
 #include "scenes/character_builder.h"
 #include "scenes/end_panels_builder.h"
@@ -68,17 +70,10 @@ void PlaceAnchors(platform::Scene& scene, PowerManager& powers, const std::vecto
 void TunePowers(platform::Scene& scene, PowerManager& powers, const Tuning& tuning) {
   std::vector<platform::Vector3> anchors;
   for (const auto& anchor : powers.powerPostion) anchors.push_back(anchor->transform().position());
-  tuning.Apply("PowerManager", {{"powerCollectTime", &powers.powerCollectTime},
-                                {"radius", &powers.radius},
-                                {"powerPostion", &anchors},
-                                {"thundPowerTimer", &powers.thundPowerTimer},
-                                {"bombPowerTimer", &powers.bombPowerTimer},
-                                {"speedSlowPowerTimer", &powers.speedSlowPowerTimer},
-                                {"shieldPowerTimer", &powers.shieldPowerTimer},
-                                {"shootPowerTimer", &powers.shootPowerTimer},
-                                {"toxicPowerTimer", &powers.toxicPowerTimer},
-                                {"playerHPowerTimer", &powers.playerHPowerTimer},
-                                {"rocketPowerTimer", &powers.rocketPowerTimer}});
+  std::vector<TuningField> fields{
+      {"powerCollectTime", &powers.powerCollectTime}, {"radius", &powers.radius}, {"powerPostion", &anchors}};
+  for (const PowerRow& power : PowerTable()) fields.push_back({power.record().runLengthField, &(powers.*power.runLength)});
+  tuning.Apply(kPowerTuningSection, fields);
   PlaceAnchors(scene, powers, anchors);
 }
 

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/objects/math.h"
+#include "powers/power_table.h"
 
 namespace power_icons {
 namespace {
@@ -106,17 +109,17 @@ Sketch Hazard() {
                        .Shrink(0.66f));
 }
 
-std::shared_ptr<platform::Texture> Thunder() {
-  return Sketch()
+std::shared_ptr<platform::Texture> Thunder(Sketch sketch) {
+  return sketch
       .Fill(Polygon({{0.58f, 0.04f}, {0.2f, 0.56f}, {0.46f, 0.56f}, {0.38f, 0.96f}, {0.8f, 0.4f}, {0.54f, 0.4f}}),
             {1.0f, 0.88f, 0.2f, 1})
       .Fill(Polygon({{0.54f, 0.16f}, {0.32f, 0.5f}, {0.46f, 0.5f}}), {1, 1, 0.8f, 0.8f})
       .Finish("Thunder Icon");
 }
 
-std::shared_ptr<platform::Texture> SpeedSlow() {
+std::shared_ptr<platform::Texture> SpeedSlow(Sketch sketch) {
   const Color glass{0.55f, 0.82f, 1.0f, 1};
-  return Hazard()
+  return sketch
       .Fill(Stroke({0.22f, 0.1f}, {0.78f, 0.1f}, 0.06f), kWhite)
       .Fill(Stroke({0.22f, 0.9f}, {0.78f, 0.9f}, 0.06f), kWhite)
       .Fill(Polygon({{0.28f, 0.16f}, {0.72f, 0.16f}, {0.53f, 0.5f}, {0.72f, 0.84f}, {0.28f, 0.84f}, {0.47f, 0.5f}}),
@@ -125,7 +128,7 @@ std::shared_ptr<platform::Texture> SpeedSlow() {
       .Finish("Speed Slow Icon");
 }
 
-std::shared_ptr<platform::Texture> Shield() {
+std::shared_ptr<platform::Texture> Shield(Sketch sketch) {
   const auto outline = [](float inset) {
     return Polygon({{0.5f, 0.06f + inset},
                     {0.86f - inset, 0.2f + inset / 2},
@@ -134,16 +137,16 @@ std::shared_ptr<platform::Texture> Shield() {
                     {0.18f + inset, 0.56f},
                     {0.14f + inset, 0.2f + inset / 2}});
   };
-  return Sketch()
+  return sketch
       .Fill(outline(0), {0.3f, 1.0f, 0.9f, 1})
       .Fill(outline(0.1f), {0.1f, 0.55f, 0.6f, 1})
       .Fill(Polygon({{0.5f, 0.16f}, {0.5f, 0.8f}, {0.28f, 0.54f}, {0.26f, 0.26f}}), {0.5f, 1.0f, 0.95f, 0.9f})
       .Finish("Shield Icon");
 }
 
-std::shared_ptr<platform::Texture> Shoot() {
+std::shared_ptr<platform::Texture> Shoot(Sketch sketch) {
   const Color tablet{1.0f, 0.6f, 0.2f, 1};
-  return Sketch()
+  return sketch
       .Fill(Stroke({0.32f, 0.2f}, {0.32f, 0.8f}, 0.13f), tablet)
       .Fill(Stroke({0.68f, 0.2f}, {0.68f, 0.8f}, 0.13f), tablet)
       .Fill(Stroke({0.32f, 0.5f}, {0.32f, 0.8f}, 0.13f), kWhite)
@@ -151,9 +154,9 @@ std::shared_ptr<platform::Texture> Shoot() {
       .Finish("Shoot Icon");
 }
 
-std::shared_ptr<platform::Texture> Toxic() {
+std::shared_ptr<platform::Texture> Toxic(Sketch sketch) {
   const Color slime{0.5f, 1.0f, 0.25f, 1};
-  return Hazard()
+  return sketch
       .Fill(Circle({0.5f, 0.62f}, 0.3f), slime)
       .Fill(Polygon({{0.5f, 0.04f}, {0.77f, 0.5f}, {0.23f, 0.5f}}), slime)
       .Fill(Circle({0.4f, 0.6f}, 0.07f), {0.1f, 0.3f, 0.05f, 1})
@@ -162,9 +165,9 @@ std::shared_ptr<platform::Texture> Toxic() {
       .Finish("Toxic Icon");
 }
 
-std::shared_ptr<platform::Texture> Health() {
+std::shared_ptr<platform::Texture> Health(Sketch sketch) {
   const Color red{1.0f, 0.32f, 0.42f, 1};
-  return Sketch()
+  return sketch
       .Fill(Stroke({0.5f, 0.14f}, {0.5f, 0.86f}, 0.15f), red)
       .Fill(Stroke({0.14f, 0.5f}, {0.86f, 0.5f}, 0.15f), red)
       .Fill(Stroke({0.5f, 0.3f}, {0.5f, 0.7f}, 0.05f), kWhite)
@@ -172,11 +175,31 @@ std::shared_ptr<platform::Texture> Health() {
       .Finish("Health Icon");
 }
 
+using Picture = std::shared_ptr<platform::Texture> (*)(Sketch);
+
+// Each badge's picture; a power added with a badge and no picture does not get past its first
+// scene.
+Picture PictureOf(PowerKind power) {
+  switch (power) {
+    case PowerKind::Thund: return Thunder;
+    case PowerKind::SpeedSlow: return SpeedSlow;
+    case PowerKind::Shied: return Shield;
+    case PowerKind::Shoot: return Shoot;
+    case PowerKind::Toxic: return Toxic;
+    case PowerKind::PlayerHealth: return Health;
+    case PowerKind::Bomb:
+    case PowerKind::Rocket: break;
+  }
+  throw std::logic_error(std::string("no badge picture for ") + RecordOf(power).name);
+}
+
 }  // namespace
 
 std::map<std::string, std::shared_ptr<platform::Texture>> BadgeIcons() {
-  return {{"Thund", Thunder()}, {"SpeedSlow", SpeedSlow()},          {"Shied", Shield()},
-          {"Shoot", Shoot()},   {"Toxic", Toxic()}, {"PlayerHealthIncrease", Health()}};
+  std::map<std::string, std::shared_ptr<platform::Texture>> icons;
+  for (const PowerRow& power : PowerTable())
+    if (power.showsBadge) icons.emplace(power.name(), PictureOf(power.kind)(power.hazard ? Hazard() : Sketch()));
+  return icons;
 }
 
 }  // namespace power_icons

@@ -1,7 +1,6 @@
 #pragma once
-// The pictures on the countdown badges, drawn in code: one per power that shows a badge, in the
-// power's own colour, keyed by the power's name ("Thund", "SpeedSlow", "Shied", "Shoot", "Toxic",
-// "PlayerHealthIncrease").
+// The pictures on the countdown badges, drawn in code: one per power of the table that shows a
+// badge, in the power's own colour (a hazard's inside a warning frame), keyed by the power's name.
 #include <map>
 #include <memory>
 #include <string>

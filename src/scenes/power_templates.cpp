@@ -1,6 +1,7 @@
 #include "scenes/power_templates.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,18 +17,11 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/rendering/trail_renderer.h"
 #include "platform/interface/ui.h"
-#include "powers/bomb_power.h"
 #include "powers/pickup_hover.h"
-#include "powers/player_health_power.h"
 #include "powers/power_badge_slot.h"
 #include "powers/power_manager.h"
+#include "powers/power_table.h"
 #include "powers/rocket_fire_power.h"
-#include "powers/rocket_power.h"
-#include "powers/shied_power.h"
-#include "powers/shoot_power.h"
-#include "powers/speed_slow_power.h"
-#include "powers/thund_power.h"
-#include "powers/toxic_power.h"
 #include "scenes/burst_presets.h"
 #include "scenes/power_icons.h"
 #include "scenes/scene_parts.h"
@@ -192,7 +186,6 @@ struct PickupLook {
   Color color;
   void (*model)(GameObject&);
   AnimationClip idle;
-  bool hazard = false;
 };
 
 // Stripes of yellow and black round the pickup's ring, flat on the floor.
@@ -209,26 +202,41 @@ void CautionTape(GameObject& hover) {
 
 void BuildRocketPickupModel(GameObject& model) { RocketModel(model, 1.3f); }
 
+// Each power's look; a power added to the table without one does not build.
+PickupLook LookOf(PowerKind power) {
+  switch (power) {
+    case PowerKind::Thund: return {"Thunder Pickup", kThunderYellow, ThunderModel, Spin(2.4f, 0.12f)};
+    case PowerKind::Bomb: return {"Bomb Pickup", kBombOrange, BombModel, Throb(0.9f, 1.18f, 40)};
+    case PowerKind::SpeedSlow: return {"Speed Slow Pickup", kSlowIce, SpeedSlowModel, Turnover(2.5f)};
+    case PowerKind::Shied: return {"Shield Pickup", kShieldCyan, ShieldModel, Spin(3.0f, 0.08f)};
+    case PowerKind::Shoot: return {"Shoot Pickup", kShootAmber, ShootModel, Spin(0.9f, 0.05f)};
+    case PowerKind::Toxic: return {"Toxic Pickup", kToxicGreen, ToxicModel, Squash(1.1f)};
+    case PowerKind::Rocket: return {"Rocket Pickup", kRocketRed, BuildRocketPickupModel, Spin(1.6f, 0.25f)};
+    case PowerKind::PlayerHealth: return {"Health Pickup", kHealthPink, HealthModel, Throb(0.8f, 1.22f, 90)};
+  }
+  throw std::logic_error("a power without a look");
+}
+
 // A pickup: the tablet-catching column and the power's behaviour on the root, the model held
 // at the tablets' height above a glowing ring in the power's colour.
-template <class Pickup>
-GameObject& BuildPickup(platform::Scene& scene, const PickupLook& look) {
+GameObject& BuildPickup(platform::Scene& scene, const PowerRow& power) {
+  const PickupLook look = LookOf(power.kind);
   auto& root = scene.CreateTemplate(look.name);
   root.tag = "Power";
   auto& column = root.AddComponent<platform::CapsuleCollider>();
   column.isTrigger = true;
   column.radius = kPickupReach;
   column.height = kPickupColumn;
-  root.AddComponent<Pickup>();
+  power.addPickup(root);
 
   auto& hover = root.CreateChild("Hover");
   hover.AddComponent<PickupHover>().height = kTabletLane;
-  const Color glow = look.hazard ? kDangerRed : look.color;
+  const Color glow = power.hazard ? kDangerRed : look.color;
   GlowPart(hover, "Ring", MeshShape::Cylinder, Scaled(glow, 1, 0.55f), {0, -kTabletLane + 0.03f, 0},
            {1.0f, 0.01f, 1.0f});
-  GlowPart(hover, "Halo", MeshShape::Sphere, Scaled(glow, 0.8f, look.hazard ? 0.24f : 0.16f), {0, 0, 0},
+  GlowPart(hover, "Halo", MeshShape::Sphere, Scaled(glow, 0.8f, power.hazard ? 0.24f : 0.16f), {0, 0, 0},
            {1.05f, 1.05f, 1.05f});
-  if (look.hazard) CautionTape(hover);
+  if (power.hazard) CautionTape(hover);
   auto& model = hover.CreateChild("Model");
   look.model(model);
   auto& idle = model.AddComponent<platform::Animation>();
@@ -391,17 +399,7 @@ GameObject& BuildRocket(platform::Scene& scene) {
 }  // namespace
 
 void BuildPowerTemplates(platform::Scene& scene, PowerManager& powers) {
-  powers.thundPowerPrefab = &BuildPickup<ThundPower>(scene, {"Thunder Pickup", kThunderYellow, ThunderModel, Spin(2.4f, 0.12f)});
-  powers.bombPowerPrefab = &BuildPickup<BombPower>(scene, {"Bomb Pickup", kBombOrange, BombModel, Throb(0.9f, 1.18f, 40)});
-  powers.rocketPowerPrefab =
-      &BuildPickup<RocketPower>(scene, {"Rocket Pickup", kRocketRed, BuildRocketPickupModel, Spin(1.6f, 0.25f)});
-  powers.speedSlowPowerPrefab =
-      &BuildPickup<SpeedSlowPower>(scene, {"Speed Slow Pickup", kSlowIce, SpeedSlowModel, Turnover(2.5f), true});
-  powers.shieldPowerPrefab = &BuildPickup<ShiedPower>(scene, {"Shield Pickup", kShieldCyan, ShieldModel, Spin(3.0f, 0.08f)});
-  powers.shootPowerPrefab = &BuildPickup<ShootPower>(scene, {"Shoot Pickup", kShootAmber, ShootModel, Spin(0.9f, 0.05f)});
-  powers.toxicPowerPrefab = &BuildPickup<ToxicPower>(scene, {"Toxic Pickup", kToxicGreen, ToxicModel, Squash(1.1f), true});
-  powers.playerHPowerPrefab =
-      &BuildPickup<PlayerHealthPower>(scene, {"Health Pickup", kHealthPink, HealthModel, Throb(0.8f, 1.22f, 90)});
+  for (const PowerRow& power : PowerTable()) powers.*power.pickupTemplate = &BuildPickup(scene, power);
 
   powers.powerTimerPrefab = &BuildBadge(scene);
   powers.badgeIcons = power_icons::BadgeIcons();

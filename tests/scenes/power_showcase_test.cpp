@@ -21,6 +21,7 @@
 #include "player/player.h"
 #include "player/tablet.h"
 #include "powers/power_manager.h"
+#include "powers/power_table.h"
 #include "powers/rocket_fire_power.h"
 #include "ui/ads_panel.h"
 #include "ui/game_over_panel.h"
@@ -266,9 +267,7 @@ struct Moment {
 
 struct PowerCase {
   const char* name;
-  Handle<GameObject> PowerManager::*pickup;
-  const char* badgeIcon;  // none for the powers that show no badge
-  int32_t PowerManager::*runLength;
+  PowerKind power;
   std::vector<Moment> moments;
   void (ShowcaseTest::*prepare)();
 };
@@ -282,21 +281,22 @@ int SecondsShown(const std::vector<PowerTimer*>& badges) {
 
 TEST_P(PowerRunTest, ShowsItsBadgeAndItsEffectWhileItRuns) {
   const PowerCase& power = GetParam();
+  const PowerRow& row = PowerRowOf(power.power);
   StartPlaying();
   if (power.prepare != nullptr) (this->*power.prepare)();
-  GameObject& pickup = Place(powers().*power.pickup, kPickupSpot);
+  GameObject& pickup = Place(powers().*row.pickupTemplate, kPickupSpot);
   Frames(20);
   Shot("lying");
   ASSERT_TRUE(ShootDown(pickup)) << "the tablets never took the pickup";
-  const int32_t seconds = powers().*power.runLength;
+  const int32_t seconds = powers().*row.runLength;
 
   std::vector<PowerTimer*> badges = Badges();
-  if (power.badgeIcon == nullptr) {
+  if (!row.showsBadge) {
     EXPECT_TRUE(badges.empty()) << "this power shows no badge";
   } else {
     ASSERT_EQ(badges.size(), 1u);
     EXPECT_EQ(badges[0]->timerTxt->text, std::to_string(seconds));
-    EXPECT_EQ(badges[0]->iconImg->texture, powers().badgeIcons.at(power.badgeIcon));
+    EXPECT_EQ(badges[0]->iconImg->texture, powers().badgeIcons.at(row.name()));
     const auto badge = OnScreen(badges[0]->gameObject());
     const auto scoreBar = OnScreen(registry().levelFillBarPanel->levelFill->gameObject());
     ASSERT_TRUE(badge && scoreBar);
@@ -314,7 +314,7 @@ TEST_P(PowerRunTest, ShowsItsBadgeAndItsEffectWhileItRuns) {
     Shot(moment.shot);
   }
 
-  if (power.badgeIcon == nullptr) return;
+  if (!row.showsBadge) return;
   // A second later the badge shows one second less, and it goes with the run.
   const int left = SecondsShown(Badges());
   ASSERT_GT(left, 0);
@@ -323,46 +323,38 @@ TEST_P(PowerRunTest, ShowsItsBadgeAndItsEffectWhileItRuns) {
   EXPECT_TRUE(RunUntil([&] { return Badges().empty(); }, left)) << "the badge outlived its run";
 }
 
-PowerCase Case(const char* name, Handle<GameObject> PowerManager::*pickup, const char* badgeIcon,
-               int32_t PowerManager::*runLength, std::vector<Moment> moments,
-               void (ShowcaseTest::*prepare)() = nullptr) {
-  return {name, pickup, badgeIcon, runLength, std::move(moments), prepare};
+PowerCase Case(const char* name, PowerKind power, std::vector<Moment> moments, void (ShowcaseTest::*prepare)() = nullptr) {
+  return {name, power, std::move(moments), prepare};
 }
 
 using T = ShowcaseTest;
-using M = PowerManager;
+using P = PowerKind;
 
 INSTANTIATE_TEST_SUITE_P(
     EveryPower, PowerRunTest,
     testing::Values(
-        Case("Thunder", &M::thundPowerPrefab, "Thund", &M::thundPowerTimer, {{"coats", &T::CoatsOnEveryVirusPresent, false}}),
-        Case("Bomb", &M::bombPowerPrefab, nullptr, &M::bombPowerTimer, {{"blast", &T::EveryVirusPresentBlownUp, false, 6}}),
-        Case("Rocket", &M::rocketPowerPrefab, nullptr, &M::rocketPowerTimer,
+        Case("Thunder", P::Thund, {{"coats", &T::CoatsOnEveryVirusPresent, false}}),
+        Case("Bomb", P::Bomb, {{"blast", &T::EveryVirusPresentBlownUp, false, 6}}),
+        Case("Rocket", P::Rocket,
              {{"flight", &T::RocketsRisingAtEveryVirus, false}, {"strike", &T::RocketsStruckTheirTargets, true, 3}}),
-        Case("Shield", &M::shieldPowerPrefab, "Shied", &M::shieldPowerTimer, {{"coat", &T::CoatAroundTheCharacter, false}}),
-        Case("Shoot", &M::shootPowerPrefab, "Shoot", &M::shootPowerTimer, {{"double", &T::TwoTabletsAShot, true, 8}}),
-        Case("SpeedSlow", &M::speedSlowPowerPrefab, "SpeedSlow", &M::speedSlowPowerTimer,
-             {{"slow", &T::SlowerTablets, true}}),
-        Case("Health", &M::playerHPowerPrefab, "PlayerHealthIncrease", &M::playerHPowerTimer,
-             {{"healing", &T::HealingAroundTheCharacter, false}}, &T::WoundTheCharacter),
-        Case("Toxic", &M::toxicPowerPrefab, "Toxic", &M::toxicPowerTimer, {{"blob", &T::ToxicBlobThrownByAStillVirus, true}})),
+        Case("Shield", P::Shied, {{"coat", &T::CoatAroundTheCharacter, false}}),
+        Case("Shoot", P::Shoot, {{"double", &T::TwoTabletsAShot, true, 8}}),
+        Case("SpeedSlow", P::SpeedSlow, {{"slow", &T::SlowerTablets, true}}),
+        Case("Health", P::PlayerHealth, {{"healing", &T::HealingAroundTheCharacter, false}}, &T::WoundTheCharacter),
+        Case("Toxic", P::Toxic, {{"blob", &T::ToxicBlobThrownByAStillVirus, true}})),
     [](const testing::TestParamInfo<PowerCase>& power) { return std::string(power.param.name); });
 
 // All eight lying at once, as a late level can show them: each where it was put, in view, each
 // good one in a ring of its own colour, the two hazards in caution tape that no good one wears.
 TEST_F(ShowcaseTest, TheEightPickupsLieInViewAndLookApart) {
   StartPlaying();
-  const Handle<GameObject> M::*pickups[] = {&M::thundPowerPrefab, &M::bombPowerPrefab,   &M::rocketPowerPrefab,
-                                            &M::speedSlowPowerPrefab, &M::shieldPowerPrefab, &M::shootPowerPrefab,
-                                            &M::toxicPowerPrefab, &M::playerHPowerPrefab};
-  const auto hazard = [&](std::size_t i) {
-    return pickups[i] == &M::speedSlowPowerPrefab || pickups[i] == &M::toxicPowerPrefab;
-  };
+  const auto& table = PowerTable();
+  const auto hazard = [&](std::size_t i) { return table[i].hazard; };
   std::vector<Handle<GameObject>> placed;
-  for (std::size_t i = 0; i < std::size(pickups); ++i) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
     const float row = i < 4 ? -2.2f : -4.4f;
     const float column = -2.4f + 1.6f * static_cast<float>(i % 4);
-    placed.push_back(&Place(powers().*pickups[i], {row, 0, column}));
+    placed.push_back(&Place(powers().*table[i].pickupTemplate, {row, 0, column}));
   }
   // Aim away from them so no tablet takes one before the picture.
   TapFloor({2, 0, 0});
