@@ -97,12 +97,11 @@ Json ScriptArenaDump::Badges(const platform::World& world) {
 Json ScriptArenaDump::Character() {
   const Player* player = ScriptManger::Find(&ScriptManger::player);
   if (player == nullptr) return nullptr;
-  const PowerManager* powers = Powers();
   const platform::Vector3 facing = player->gameObject().transform().forward();
   const float aim = std::atan2(facing.x, facing.z) * 180.0f / 3.14159265f;
   return {{"force", ScriptStateDump::Number(player->force)},
           {"fireRate", ScriptStateDump::Number(player->fireRate)},
-          {"doubleShot", powers != nullptr && powers->shootStart && static_cast<bool>(player->tabParentSecond)},
+          {"doubleShot", Powers() != nullptr && player->FiresDoubleShots()},
           {"life", ScriptStateDump::Number(player->playerLife)},
           {"aim", ScriptStateDump::Number(std::round(aim * 10) / 10)}};
 }

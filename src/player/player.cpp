@@ -173,7 +173,11 @@ void Player::Shoot() {
   for (const auto* effect : {&tabParticalSpark, &tabParticalSmoke})
     if (*effect) platform::Destroy(platform::Instantiate(**effect, &tabParent->transform()), kMuzzleEffectSeconds);
   if (AudioManger::instance) AudioManger::instance->Gun_Audio();
-  if (ScriptManger::Require(&ScriptManger::powerManager).shootStart && tabParentSecond) LaunchTablet(*tabParentSecond, direction);
+  if (FiresDoubleShots()) LaunchTablet(*tabParentSecond, direction);
+}
+
+bool Player::FiresDoubleShots() const {
+  return ScriptManger::Require(&ScriptManger::powerManager).shootStart && tabParentSecond;
 }
 
 void Player::LaunchTablet(platform::GameObject& muzzle, platform::Vector3 direction) {

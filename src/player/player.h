@@ -50,6 +50,8 @@ class Player : public platform::Behaviour {
   void Earn_Points_Ui(platform::Vector3 position, int32_t points);
   void Score_FillBarLevel_Update();
   void Shoot();
+  // While a double-shot run lasts, each shot also leaves the second muzzle, if there is one.
+  bool FiresDoubleShots() const;
 
  private:
   void OnCreate() override;
