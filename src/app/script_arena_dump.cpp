@@ -18,7 +18,7 @@
 #include "player/tablet.h"
 #include "powers/power_manager.h"
 #include "powers/power_pickup.h"
-#include "powers/power_table.h"
+#include "powers/pickup_classes.h"
 #include "ui/power_timer.h"
 #include "viruses/enemy.h"
 
@@ -27,10 +27,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-const char* PickupClass(const PowerPickup& pickup) {
-  for (const PowerRow& power : PowerTable())
-    if (power.isPickup(pickup)) return power.pickupClass;
-  return "PowerPickup";
+const char* PickupClassName(const PowerPickup& pickup) {
+  const PickupClass* found = PickupClassOf(pickup);
+  return found != nullptr ? found->name : "PowerPickup";
 }
 
 const PowerManager* Powers() { return ScriptManger::Find(&ScriptManger::powerManager); }
@@ -75,7 +74,7 @@ Json ScriptArenaDump::Pickups(const platform::World& world, const ScriptPickupCl
   for (const PowerPickup* pickup : ScriptLiveComponents::Of<PowerPickup>(world)) {
     const platform::GameObject& object = pickup->gameObject();
     const platform::Vector3 at = object.transform().position();
-    pickups.push_back({{"class", PickupClass(*pickup)},
+    pickups.push_back({{"class", PickupClassName(*pickup)},
                        {"x", ScriptStateDump::Number(at.x)},
                        {"z", ScriptStateDump::Number(at.z)},
                        {"age", ScriptStateDump::Number(static_cast<float>(clock.AgeOf(object, realTime)))}});

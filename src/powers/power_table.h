@@ -1,8 +1,8 @@
 #pragma once
 // One row per power with a pickup, in the order the scheduler checks them: everything the set-up,
 // the placement checks, the scene builder, the badges and the dumps need to know of a power
-// beyond its own run. Adding a power is a row here and in data/power_records.h, its run on the
-// scheduler, its pickup class and its art.
+// beyond its own run and its pickup class (powers/pickup_classes.h). Adding a power is a row here
+// and in data/power_records.h, its run on the scheduler, its pickup class and its art.
 #include <array>
 #include <cstdint>
 
@@ -10,8 +10,6 @@
 #include "platform/objects/game_object.h"
 #include "platform/objects/object.h"
 #include "powers/power_manager.h"
-
-class PowerPickup;
 
 // What places a power's pickup.
 enum class PowerTrigger {
@@ -22,10 +20,6 @@ enum class PowerTrigger {
 
 struct PowerRow {
   PowerKind kind;
-  // The pickup's class, as the dumps name it.
-  const char* pickupClass;
-  void (*addPickup)(platform::GameObject& pickup);
-  bool (*isPickup)(const PowerPickup& pickup);
   platform::Handle<platform::GameObject> PowerManager::*pickupTemplate;
   int32_t PowerManager::*runLength;
   PowerTrigger trigger;

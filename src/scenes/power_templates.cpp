@@ -17,6 +17,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/rendering/trail_renderer.h"
 #include "platform/interface/ui.h"
+#include "powers/pickup_classes.h"
 #include "powers/pickup_hover.h"
 #include "powers/power_badge_slot.h"
 #include "powers/power_manager.h"
@@ -227,7 +228,7 @@ GameObject& BuildPickup(platform::Scene& scene, const PowerRow& power) {
   column.isTrigger = true;
   column.radius = kPickupReach;
   column.height = kPickupColumn;
-  power.addPickup(root);
+  PickupClassOf(power.kind).add(root);
 
   auto& hover = root.CreateChild("Hover");
   hover.AddComponent<PickupHover>().height = kTabletLane;

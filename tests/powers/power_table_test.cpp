@@ -1,10 +1,11 @@
-// The power table is hand-written rows of member pointers: a row copied from its neighbour and
-// half edited still compiles. These catch that.
+// The power table and the pickup classes are hand-written rows: a row copied from its neighbour
+// and half edited still compiles. These catch that.
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "powers/pickup_classes.h"
 #include "powers/power_pickup.h"
 #include "powers/power_scene.h"
 #include "powers/power_table.h"
@@ -17,12 +18,11 @@ class PowerTableTest : public fixtures::PowerSceneTest {};
 // pointers have no order, so the fields are told apart by where they sit in one scheduler.
 TEST_F(PowerTableTest, NoTwoRowsShareAFieldOrAName) {
   PowerManager& p = powers();
-  std::set<std::string> names, classes, flags, counts, runFields;
+  std::set<std::string> names, flags, counts, runFields;
   std::set<const void*> runLengths, powerCounts, actives, templates, triggers;
   std::size_t scoreRows = 0;
   for (const PowerRow& power : PowerTable()) {
     names.insert(power.name());
-    classes.insert(power.pickupClass);
     flags.insert(power.activeField);
     counts.insert(power.record().countField);
     runFields.insert(power.record().runLengthField);
@@ -38,21 +38,21 @@ TEST_F(PowerTableTest, NoTwoRowsShareAFieldOrAName) {
       ++scoreRows;
     }
   }
-  for (std::size_t size : {names.size(), classes.size(), flags.size(), counts.size(), runFields.size(),
+  for (std::size_t size : {names.size(), flags.size(), counts.size(), runFields.size(),
                            runLengths.size(), powerCounts.size(), actives.size(), templates.size()})
     EXPECT_EQ(size, kPowerKinds);
   EXPECT_EQ(triggers.size(), scoreRows);
 }
 
-// The class a row adds to a pickup is the class the same row, and only that row, recognises.
-TEST_F(PowerTableTest, EachRowRecognisesThePickupItAddsAndNoOther) {
+// The class added for a power is the class recognised as that power's, and no other's.
+TEST_F(PowerTableTest, EachPowerRecognisesThePickupClassAddedForItAndNoOther) {
   for (const PowerRow& adding : PowerTable()) {
-    platform::GameObject& pickup = scene().CreateTemplate(adding.pickupClass);
-    adding.addPickup(pickup);
+    const PickupClass& added = PickupClassOf(adding.kind);
+    platform::GameObject& pickup = scene().CreateTemplate(added.name);
+    added.add(pickup);
     const PowerPickup* behaviour = pickup.GetComponent<PowerPickup>();
-    ASSERT_NE(behaviour, nullptr) << adding.pickupClass;
-    for (const PowerRow& asking : PowerTable())
-      EXPECT_EQ(asking.isPickup(*behaviour), &asking == &adding) << adding.pickupClass << " asked by " << asking.pickupClass;
+    ASSERT_NE(behaviour, nullptr) << added.name;
+    EXPECT_EQ(PickupClassOf(*behaviour), &added) << added.name;
   }
 }
 
