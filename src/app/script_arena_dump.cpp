@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/script_live_components.h"
@@ -16,9 +15,9 @@
 #include "platform/interface/ui.h"
 #include "player/player.h"
 #include "player/tablet.h"
+#include "powers/pickup_classes.h"
 #include "powers/power_manager.h"
 #include "powers/power_pickup.h"
-#include "powers/pickup_classes.h"
 #include "ui/power_timer.h"
 #include "viruses/enemy.h"
 

@@ -45,21 +45,14 @@ const std::vector<IntField>& IntFields() {
   static const std::vector<IntField> fields = [] {
     std::vector<IntField> all;
     for (const PowerRecord& power : kPowerRecords) all.push_back({power.countField, power.count, Rule::Count});
-    all.insert(all.end(), {
-                              INT_FIELD(enemySpeedFastHowManyTimes, Count),
-                              INT_FIELD_UP_TO(totalPointsAchieve, AtLeastOne, kMostTargetPoints),
-                              INT_FIELD_UP_TO(generateConcurrentEnemies, AtLeastOne, kMostConcurrentEnemies),
-                              INT_FIELD(oneBigSilverPoint, Count),
-                              INT_FIELD(oneSmallSilverPoint, Count),
-                              INT_FIELD(oneBigSkyPoint, Count),
-                              INT_FIELD(oneSmallSkyPoint, Count),
-                              INT_FIELD(twoBigGreenPoint, Count),
-                              INT_FIELD(twoSmallGreenPoint, Count),
-                              INT_FIELD(twoBigPinkPoint, Count),
-                              INT_FIELD(twoSmallPinkPoint, Count),
-                              INT_FIELD(twoBigSkyPoint, Count),
-                              INT_FIELD(twoSmallSkyPoint, Count),
-                          });
+    all.insert(all.end(), {INT_FIELD(enemySpeedFastHowManyTimes, Count),
+                           INT_FIELD_UP_TO(totalPointsAchieve, AtLeastOne, kMostTargetPoints),
+                           INT_FIELD_UP_TO(generateConcurrentEnemies, AtLeastOne, kMostConcurrentEnemies),
+                           INT_FIELD(oneBigSilverPoint, Count), INT_FIELD(oneSmallSilverPoint, Count),
+                           INT_FIELD(oneBigSkyPoint, Count), INT_FIELD(oneSmallSkyPoint, Count),
+                           INT_FIELD(twoBigGreenPoint, Count), INT_FIELD(twoSmallGreenPoint, Count),
+                           INT_FIELD(twoBigPinkPoint, Count), INT_FIELD(twoSmallPinkPoint, Count),
+                           INT_FIELD(twoBigSkyPoint, Count), INT_FIELD(twoSmallSkyPoint, Count)});
     return all;
   }();
   return fields;
