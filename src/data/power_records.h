@@ -40,10 +40,12 @@ inline constexpr std::array<PowerRecord, kPowerKinds> kPowerRecords{{
 
 constexpr const PowerRecord& RecordOf(PowerKind kind) { return kPowerRecords[static_cast<std::size_t>(kind)]; }
 
-// A row out of place would hand one power another's count.
-constexpr bool RecordsInKindOrder() {
+// Whether every row of a table looked up by kind sits at its kind's place: a row out of place
+// would hand one power another's fields.
+template <class Row>
+constexpr bool InKindOrder(const std::array<Row, kPowerKinds>& rows) {
   for (std::size_t i = 0; i < kPowerKinds; ++i)
-    if (static_cast<std::size_t>(kPowerRecords[i].kind) != i) return false;
+    if (static_cast<std::size_t>(rows[i].kind) != i) return false;
   return true;
 }
-static_assert(RecordsInKindOrder());
+static_assert(InKindOrder(kPowerRecords));

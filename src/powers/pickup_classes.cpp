@@ -39,12 +39,7 @@ constexpr std::array<PickupClass, kPowerKinds> kClasses{{
     Class<PlayerHealthPower>(PowerKind::PlayerHealth, "PlayerHealthPower"),
 }};
 
-constexpr bool ClassesInKindOrder() {
-  for (std::size_t i = 0; i < kPowerKinds; ++i)
-    if (static_cast<std::size_t>(kClasses[i].kind) != i) return false;
-  return true;
-}
-static_assert(ClassesInKindOrder());
+static_assert(InKindOrder(kClasses));
 
 }  // namespace
 

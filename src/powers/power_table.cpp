@@ -52,13 +52,7 @@ constexpr std::array<PowerRow, kPowerKinds> kRows{{
      true, false},
 }};
 
-// A row out of place would give one power another's data-file fields.
-constexpr bool RowsInKindOrder() {
-  for (std::size_t i = 0; i < kPowerKinds; ++i)
-    if (static_cast<std::size_t>(kRows[i].kind) != i) return false;
-  return true;
-}
-static_assert(RowsInKindOrder());
+static_assert(InKindOrder(kRows));
 
 }  // namespace
 
