@@ -1,12 +1,14 @@
 // Plays the web build in headless Chromium as a phone player would: loads the page, waits for the
 // main menu, taps PLAY, lets the built-in bot play a level through, then reloads and checks that
 // the progress is still there; then the page as a host serves it (page_checks.mjs): a first visit on
-// Fast 4G, installability, offline play and a new version. Prints "figure:" lines (bytes on the
-// wire, time to the menu, frame intervals).
-//   node tests/web/browser_test.mjs PAGE_FOLDER
+// Fast 4G, installability, offline play and a new version. The page must look like the desktop
+// program on the same frames: the menu and a moment of play are compared pixel by pixel with the
+// desktop's screenshots. Prints "figure:" lines (bytes on the wire, time to the menu, frame
+// intervals, picture differences).
+//   node tests/web/browser_test.mjs PAGE_FOLDER DESKTOP_PROGRAM
 // Chromium is the one on PATH (or PILLSTORM_CHROMIUM); nothing is downloaded.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -124,6 +126,154 @@ function percentile(values, fraction) {
   return sorted[Math.min(sorted.length - 1, Math.floor(fraction * sorted.length))];
 }
 
+// The frames both programs play before each picture: the desktop as a script, the page on a clock
+// the test holds. The desktop's screenshot runs one frame of its own; the page's first frame runs
+// as soon as the game starts.
+const kPlayButtonFromBelow = { x: kPlayButton.x, y: kViewport.height - kPlayButton.y };
+const kSameFrames = [
+  { frames: 119, picture: 'menu' },
+  { tap: kPlayButton },
+  { frames: 59, picture: 'play' },
+];
+// A pixel differs when a channel is off by more than this (the two renderers round edges and
+// blends their own way); a few may, and on average the picture must not drift.
+const kChannelTolerance = 40;
+const kMostDifferingShare = 0.02;
+const kMostMeanDifference = 2.0;
+
+function desktopScript(folder) {
+  const lines = [];
+  for (const step of kSameFrames) {
+    if (step.tap) lines.push(`tap ${kPlayButtonFromBelow.x} ${kPlayButtonFromBelow.y}`);
+    if (step.frames) lines.push(`wait ${step.frames} frames`, `screenshot ${join(folder, `${step.picture}.png`)}`);
+  }
+  return `${lines.join('\n')}\n`;
+}
+
+// The desktop program's screenshots, as PNG bytes by name, from a fresh data folder.
+function desktopPictures(program, seed) {
+  const folder = mkdtempSync(join(tmpdir(), 'pillstorm-desktop-'));
+  writeFileSync(join(folder, 'same-frames.txt'), desktopScript(folder));
+  execFileSync(program, ['--script', join(folder, 'same-frames.txt'), '--seed', String(seed), '--quality', 'low',
+    '--width', String(kViewport.width), '--height', String(kViewport.height), '--data-dir', join(folder, 'data')],
+  { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+  const pictures = {};
+  for (const step of kSameFrames.filter((entry) => entry.picture)) {
+    pictures[step.picture] = readFileSync(join(folder, `${step.picture}.png`));
+  }
+  rmSync(folder, { recursive: true, force: true });
+  return pictures;
+}
+
+// Runs in the page before its own scripts. The browser's animation frames still come, so the page
+// is composited between two frames of the game as a player's is, but the game's frames run only
+// when the test asks, each 1/60 s after the last on a clock of the test's own.
+function holdTheGamesFrames() {
+  const browserFrame = window.requestAnimationFrame.bind(window);
+  let now = 1000;
+  let owed = 0;
+  let waiting = [];
+  let settled = () => {};
+  performance.now = () => now;
+  window.requestAnimationFrame = (callback) => waiting.push(callback);
+  const tick = () => {
+    if (owed > 0 && waiting.length > 0) {
+      owed -= 1;
+      now += 1000 / 60;
+      const due = waiting;
+      waiting = [];
+      due.forEach((callback) => callback(now));
+      if (owed === 0) settled();
+    }
+    browserFrame(tick);
+  };
+  browserFrame(tick);
+  window.heldFrames = {
+    waiting: () => waiting.length,
+    run: (count) => new Promise((resolve) => { owed = count; settled = resolve; }),
+  };
+}
+
+// The page's pictures on the same frames as the desktop's, as PNG bytes by name.
+async function pagePictures(browser, address, seed) {
+  const page = await browser.newPage();
+  await page.setViewport(kViewport);
+  await page.evaluateOnNewDocument(holdTheGamesFrames);
+  await page.goto(`${address}?--seed=${seed}&--quality=low`);
+  await page.waitForFunction(() => window.heldFrames.waiting() > 0, { polling: 100, timeout: 90000 });
+  const runFrames = (count) => page.evaluate((frames) => window.heldFrames.run(frames), count);
+  const pictures = {};
+  for (const step of kSameFrames) {
+    if (step.tap) {
+      const touch = await page.touchscreen.touchStart(step.tap.x, step.tap.y);
+      await runFrames(1);
+      await touch.end();
+      await runFrames(1);
+    }
+    if (step.frames) {
+      await runFrames(step.frames + 1);
+      pictures[step.picture] = Buffer.from(await page.screenshot({ encoding: 'base64' }), 'base64');
+    }
+  }
+  return { page, pictures };
+}
+
+// How far two pictures of the same size are apart, decoded by the page's own 2D canvas.
+async function pictureDifference(page, first, second) {
+  return page.evaluate(async (a, b, tolerance) => {
+    const decode = async (data) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${data}`;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, image.width, image.height);
+    };
+    const [one, two] = [await decode(a), await decode(b)];
+    if (one.width !== two.width || one.height !== two.height) {
+      return { sizes: `${one.width} x ${one.height} against ${two.width} x ${two.height}` };
+    }
+    let differing = 0;
+    let total = 0;
+    for (let i = 0; i < one.data.length; i += 4) {
+      let worst = 0;
+      for (let c = 0; c < 3; c += 1) {
+        const difference = Math.abs(one.data[i + c] - two.data[i + c]);
+        total += difference;
+        worst = Math.max(worst, difference);
+      }
+      if (worst > tolerance) differing += 1;
+    }
+    const pixels = one.data.length / 4;
+    return { differingShare: differing / pixels, meanDifference: total / (3 * pixels) };
+  }, first.toString('base64'), second.toString('base64'), kChannelTolerance);
+}
+
+async function checkLooksLikeTheDesktop(browser, address, desktop) {
+  const seed = 7;
+  const expected = desktopPictures(desktop, seed);
+  const { page, pictures } = await pagePictures(browser, address, seed);
+  const kept = mkdtempSync(join(tmpdir(), 'pillstorm-pictures-'));
+  for (const name of Object.keys(expected)) {
+    writeFileSync(join(kept, `${name}-desktop.png`), expected[name]);
+    writeFileSync(join(kept, `${name}-page.png`), pictures[name]);
+    const difference = await pictureDifference(page, expected[name], pictures[name]);
+    if (difference.sizes) {
+      check(false, `the page's ${name} has the desktop's size (${difference.sizes})`);
+      continue;
+    }
+    const share = (100 * difference.differingShare).toFixed(2);
+    console.log(`figure: ${name} against the desktop: ${share}% of pixels differ, mean difference ` +
+      `${difference.meanDifference.toFixed(2)} levels`);
+    check(difference.differingShare <= kMostDifferingShare && difference.meanDifference <= kMostMeanDifference,
+      `the page's ${name} looks like the desktop's (pictures in ${kept})`);
+  }
+  await page.close();
+}
+
 async function storedLevel(page) {
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 60000 });
   const bytes = await page.evaluate(() => Array.from(Module.FS.readFile('/persistent/pillstorm/prefs.sqlite')));
@@ -133,11 +283,13 @@ async function storedLevel(page) {
   return value.toString().trim();
 }
 
-async function run(address, host) {
+async function run(address, host, desktop) {
   const profile = mkdtempSync(join(tmpdir(), 'pillstorm-chromium-'));
   const browser = await launch(profile);
   try {
     await checkFirstVisit(browser, address, { viewport: kViewport, waitForMenu }, check);
+    // Before a game is played: the desktop's pictures are of a first start too.
+    await checkLooksLikeTheDesktop(browser, address, desktop);
     const page = await browser.newPage();
     await page.setViewport(kViewport);
     const log = new Console(page);
@@ -187,9 +339,9 @@ async function run(address, host) {
   }
 }
 
-const folder = process.argv[2];
-if (!folder || !existsSync(join(folder, 'sw.js'))) {
-  console.error('usage: node tests/web/browser_test.mjs PAGE_FOLDER (build/web/page, with sw.js in it)');
+const [folder, desktop] = process.argv.slice(2);
+if (!folder || !existsSync(join(folder, 'sw.js')) || !desktop || !existsSync(desktop)) {
+  console.error('usage: node tests/web/browser_test.mjs PAGE_FOLDER DESKTOP_PROGRAM (build/web/page, with sw.js in it)');
   process.exit(2);
 }
 let server = await serve(folder, '127.0.0.1', 0);
@@ -204,7 +356,7 @@ const host = {
 };
 const guard = setTimeout(() => { console.error('FAIL the browser test took over 8 minutes'); process.exit(1); }, 8 * 60000);
 try {
-  await run(`http://127.0.0.1:${port}/`, host);
+  await run(`http://127.0.0.1:${port}/`, host, desktop);
 } catch (error) {
   check(false, `the test ran to its end (${error.message})`);
 } finally {

@@ -137,8 +137,6 @@ void GlRenderer::DrawSolids(const RenderQueue& queue, const Camera& camera, cons
   };
   drewFromKeptScenery_ = state_->scenery.Restore(still, static_cast<GLuint>(window), width, height, drawStill);
   if (drewFromKeptScenery_) {
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     state_->scene.DrawSolidDepth(queue, frame, state_->meshes, GlScenePass::Solids::StillScenery);
   } else {
     Clear(camera.backgroundColor);

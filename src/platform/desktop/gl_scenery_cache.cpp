@@ -36,15 +36,25 @@ bool GlSceneryCache::WindowTakesCopies(GLuint window) {
 // wait on some drivers (a browser's), so it is asked once.
 bool GlSceneryCache::CopyChecked(GLuint window) {
   if (copyChecked_) {
-    kept_.CopyTo(window);
+    ClearDepthThenCopy(window);
     return true;
   }
   copyChecked_ = true;
   while (glGetError() != GL_NO_ERROR) {
   }
-  kept_.CopyTo(window);
+  ClearDepthThenCopy(window);
   usable_ = glGetError() == GL_NO_ERROR;
   return usable_;
+}
+
+// A browser that keeps no back buffer clears its canvas at the first clear or draw of a frame, and
+// a copy is neither: the copy would be wiped by the next draw. Clearing the depth first (it is laid
+// again anyway) starts the browser's frame before the copy lands.
+void GlSceneryCache::ClearDepthThenCopy(GLuint window) {
+  glBindFramebuffer(GL_FRAMEBUFFER, window);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  kept_.CopyTo(window);
 }
 
 }  // namespace platform

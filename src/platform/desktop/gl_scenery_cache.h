@@ -16,8 +16,8 @@ namespace platform {
 
 class GlSceneryCache {
  public:
-  // Fills the colour of `window` (`width` by `height`, bound for drawing afterwards) with the
-  // kept still scenery for `key`, first redrawing it through `drawStill` into the kept picture (bound,
+  // Clears the depth of `window` (`width` by `height`, bound for drawing afterwards) and fills
+  // its colour with the kept still scenery for `key`, first redrawing it through `drawStill` into the kept picture (bound,
   // sized, not yet cleared) when it is stale and the key has settled. False when nothing is
   // kept this frame: the caller draws everything itself.
   bool Restore(uint64_t key, GLuint window, int width, int height, const std::function<void()>& drawStill);
@@ -27,6 +27,7 @@ class GlSceneryCache {
  private:
   bool WindowTakesCopies(GLuint window);
   bool CopyChecked(GLuint window);
+  void ClearDepthThenCopy(GLuint window);
 
   GlFramebuffer kept_;
   uint64_t keptKey_ = 0;  // of what kept_ shows; 0 for nothing
