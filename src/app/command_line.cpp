@@ -76,22 +76,35 @@ const std::map<std::string, std::function<void(Options&)>>& SwitchFlags() {
   return flags;
 }
 
+// "--key=value" is the same flag as "--key value" (a page's address can only pass the first).
+struct SplitFlag {
+  std::string name;
+  std::optional<std::string> value;
+};
+
+SplitFlag Split(const std::string& arg) {
+  const std::size_t equals = arg.find('=');
+  if (!arg.starts_with("--") || equals == std::string::npos) return {arg, std::nullopt};
+  return {arg.substr(0, equals), arg.substr(equals + 1)};
+}
+
 }  // namespace
 
 std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (auto flag = SwitchFlags().find(arg); flag != SwitchFlags().end()) {
+    const auto [name, inlineValue] = Split(args[i]);
+    if (auto flag = SwitchFlags().find(name); flag != SwitchFlags().end()) {
+      if (inlineValue) return CommandLineError{name + " takes no value"};
       flag->second(options);
       continue;
     }
-    auto flag = ValueFlags().find(arg);
-    if (flag == ValueFlags().end()) return CommandLineError{"unknown option '" + arg + "' (see --help)"};
-    if (i + 1 >= args.size()) return CommandLineError{arg + " needs a value"};
-    const std::string& value = args[++i];
+    auto flag = ValueFlags().find(name);
+    if (flag == ValueFlags().end()) return CommandLineError{"unknown option '" + name + "' (see --help)"};
+    if (!inlineValue && i + 1 >= args.size()) return CommandLineError{name + " needs a value"};
+    const std::string value = inlineValue ? *inlineValue : args[++i];
     if (auto wanted = flag->second(options, value))
-      return CommandLineError{"bad value '" + value + "' for " + arg + ": expected " + *wanted};
+      return CommandLineError{"bad value '" + value + "' for " + name + ": expected " + *wanted};
   }
   if (options.seconds && options.frames && options.headless)
     return CommandLineError{"--seconds and --frames cannot be used together"};
@@ -107,6 +120,8 @@ std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::
 std::string UsageText() {
   return "Usage: pillstorm [options]\n"
          "Plays Pillstorm in a window; with --headless runs the game without one.\n"
+         "\n"
+         "Every flag with a value also takes it as --flag=value.\n"
          "\n"
          "  --headless           run on null backends as fast as possible, log lines to standard output\n"
          "  --seconds S          headless: stop after S seconds of game time\n"

@@ -68,6 +68,10 @@ TEST(CommandLineTest, BadFlagsAndValuesGiveOneLineAndStatusTwo) {
       {"--headless --script play.txt --seconds 5", "--script decides how long the run lasts"},
       {"--headless --script", "--script needs a value"},
       {"--quality best", "bad value 'best' for --quality: expected low, high or auto"},
+      {"--quality=best", "bad value 'best' for --quality: expected low, high or auto"},
+      {"--headless --frames=", "bad value '' for --frames"},
+      {"--bogus=1", "unknown option '--bogus'"},
+      {"--bot=yes", "--bot takes no value"},
   };
   for (const auto& c : cases) {
     ProgramRun run = RunProgram(c.args);
@@ -203,6 +207,18 @@ TEST(CommandLineTest, ParsedValuesReachTheOptions) {
   EXPECT_EQ(options.fps, 30);
   EXPECT_EQ(options.quality, platform::RenderQuality::High);
   EXPECT_EQ(std::get<Options>(ParseCommandLine({})).quality, platform::RenderQuality::Automatic);
+}
+
+TEST(CommandLineTest, AValueAfterAnEqualsSignIsTheSameFlag) {
+  auto parsed = ParseCommandLine({"--headless", "--seed=7", "--fps=30", "--quality=low", "--data-dir=/tmp/a=b",
+                                  "--frames", "3"});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<CommandLineError>(parsed).message;
+  const auto& options = std::get<Options>(parsed);
+  EXPECT_EQ(*options.seed, 7u);
+  EXPECT_EQ(options.fps, 30);
+  EXPECT_EQ(options.quality, platform::RenderQuality::Low);
+  EXPECT_EQ(*options.dataDir, "/tmp/a=b");  // only the first '=' splits
+  EXPECT_EQ(*options.frames, 3);
 }
 
 }  // namespace
