@@ -2,15 +2,27 @@
 #include <string>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include "app/command_line.h"
 #include "app/game_app.h"
+
+// A page has no terminal: the line that stopped the program is shown on it.
+static int Finished(int status) {
+#ifdef __EMSCRIPTEN__
+  if (status != 0) EM_ASM({ Module.pillstormShowStop(); });
+#endif
+  return status;
+}
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = ParseCommandLine(args);
   if (auto* error = std::get_if<CommandLineError>(&parsed)) {
     std::fprintf(stderr, "pillstorm: %s\n", error->message.c_str());
-    return 2;
+    return Finished(2);
   }
   const Options& options = std::get<Options>(parsed);
   if (options.help) {
@@ -21,5 +33,5 @@ int main(int argc, char** argv) {
     std::printf("pillstorm %s\n", PILLSTORM_VERSION);
     return 0;
   }
-  return RunGame(options);
+  return Finished(RunGame(options));
 }

@@ -121,6 +121,64 @@ async function startFrameRecorder(page) {
   });
 }
 
+// A cheap phone: a small screen of many pixels and a slow processor (Chromium's CPU throttling).
+const kCheapPhone = { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
+const kCheapPhoneSlowdown = 4;
+const kCheapPhoneSeconds = 15;
+
+// Runs in the page before its own scripts: which of the browser's animation frames the game drew
+// in (a frame it skips to keep its own pace draws nothing), and the time between those it drew.
+function recordDrawnFrames() {
+  let drew = false;
+  for (const name of ['drawArrays', 'drawElements', 'blitFramebuffer']) {
+    const draw = WebGL2RenderingContext.prototype[name];
+    WebGL2RenderingContext.prototype[name] = function (...args) {
+      drew = true;
+      return draw.apply(this, args);
+    };
+  }
+  window.drawnFrames = [];
+  let last;
+  const tick = (now) => {
+    if (drew) {
+      if (last !== undefined) window.drawnFrames.push({ at: now, interval: now - last });
+      last = now;
+      drew = false;
+    }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
+async function drawnFramesOver(page, seconds) {
+  const from = await page.evaluate(() => performance.now());
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  return page.evaluate((start) => window.drawnFrames.filter((frame) => frame.at > start), from);
+}
+
+// Figures only: how a cheap phone keeps up on the menu and in the bot's play.
+async function measureACheapPhone(browser, address) {
+  const page = await browser.newPage();
+  await page.setViewport(kCheapPhone);
+  await page.evaluateOnNewDocument(recordDrawnFrames);
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setCPUThrottlingRate', { rate: kCheapPhoneSlowdown });
+  const where = `${kCheapPhone.width} x ${kCheapPhone.height} at ${kCheapPhone.deviceScaleFactor}, ` +
+    `${kCheapPhoneSlowdown}x slower processor`;
+  await page.goto(address);
+  await page.waitForFunction(() => window.drawnFrames.length > 60, { polling: 250, timeout: 120000 });
+  const menu = await drawnFramesOver(page, 5);
+  console.log(`figure: cheap phone (${where}): the menu draws ${(menu.length / 5).toFixed(1)} frames a second`);
+  await page.goto(`${address}?--bot`);
+  await page.waitForFunction(() => window.drawnFrames.length > 60, { polling: 250, timeout: 120000 });
+  // The bot starts a game at once; the first seconds are the level's start.
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  const intervals = (await drawnFramesOver(page, kCheapPhoneSeconds)).map((frame) => frame.interval);
+  console.log(`figure: cheap phone (${where}): play frame interval median ${percentile(intervals, 0.5).toFixed(1)} ms, ` +
+    `95th percentile ${percentile(intervals, 0.95).toFixed(1)} ms over ${intervals.length} frames`);
+  await page.close();
+}
+
 function percentile(values, fraction) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor(fraction * sorted.length))];
@@ -130,10 +188,13 @@ function percentile(values, fraction) {
 // the test holds. The desktop's screenshot runs one frame of its own; the page's first frame runs
 // as soon as the game starts.
 const kPlayButtonFromBelow = { x: kPlayButton.x, y: kViewport.height - kPlayButton.y };
+// The phone's Back gesture on the page is the desktop's tap on the pause and resume buttons.
 const kSameFrames = [
   { frames: 119, picture: 'menu' },
   { tap: kPlayButton },
   { frames: 59, picture: 'play' },
+  { back: 'PauseButton', frames: 29, picture: 'paused by back' },
+  { back: 'ResumeButton', frames: 29, picture: 'resumed by back' },
 ];
 // A pixel differs when a channel is off by more than this (the two renderers round edges and
 // blends their own way); a few may, and on average the picture must not drift.
@@ -145,7 +206,10 @@ function desktopScript(folder) {
   const lines = [];
   for (const step of kSameFrames) {
     if (step.tap) lines.push(`tap ${kPlayButtonFromBelow.x} ${kPlayButtonFromBelow.y}`);
-    if (step.frames) lines.push(`wait ${step.frames} frames`, `screenshot ${join(folder, `${step.picture}.png`)}`);
+    if (step.back) lines.push(`press ${step.back}`);
+    if (step.frames) {
+      lines.push(`wait ${step.frames} frames`, `screenshot ${join(folder, `${step.picture.replaceAll(' ', '-')}.png`)}`);
+    }
   }
   return `${lines.join('\n')}\n`;
 }
@@ -159,7 +223,7 @@ function desktopPictures(program, seed) {
   { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
   const pictures = {};
   for (const step of kSameFrames.filter((entry) => entry.picture)) {
-    pictures[step.picture] = readFileSync(join(folder, `${step.picture}.png`));
+    pictures[step.picture] = readFileSync(join(folder, `${step.picture.replaceAll(' ', '-')}.png`));
   }
   rmSync(folder, { recursive: true, force: true });
   return pictures;
@@ -201,6 +265,8 @@ async function pagePictures(browser, address, seed) {
   await page.evaluateOnNewDocument(holdTheGamesFrames);
   await page.goto(`${address}?--seed=${seed}&--quality=low`);
   await page.waitForFunction(() => window.heldFrames.waiting() > 0, { polling: 100, timeout: 90000 });
+  // The page's own controls over the game are not part of the desktop's picture.
+  await page.addStyleTag({ content: '#fullscreen { visibility: hidden; }' });
   const runFrames = (count) => page.evaluate((frames) => window.heldFrames.run(frames), count);
   const pictures = {};
   for (const step of kSameFrames) {
@@ -209,6 +275,12 @@ async function pagePictures(browser, address, seed) {
       await runFrames(1);
       await touch.end();
       await runFrames(1);
+    }
+    // The button acts on the frame its tap ends, before that frame's physics; back acts during
+    // the frame that reads it, after them: one frame earlier is the same moment of the game.
+    if (step.back) {
+      await page.goBack();
+      await runFrames(2);
     }
     if (step.frames) {
       await runFrames(step.frames + 1);
@@ -258,8 +330,9 @@ async function checkLooksLikeTheDesktop(browser, address, desktop) {
   const { page, pictures } = await pagePictures(browser, address, seed);
   const kept = mkdtempSync(join(tmpdir(), 'pillstorm-pictures-'));
   for (const name of Object.keys(expected)) {
-    writeFileSync(join(kept, `${name}-desktop.png`), expected[name]);
-    writeFileSync(join(kept, `${name}-page.png`), pictures[name]);
+    const file = name.replaceAll(' ', '-');
+    writeFileSync(join(kept, `${file}-desktop.png`), expected[name]);
+    writeFileSync(join(kept, `${file}-page.png`), pictures[name]);
     const difference = await pictureDifference(page, expected[name], pictures[name]);
     if (difference.sizes) {
       check(false, `the page's ${name} has the desktop's size (${difference.sizes})`);
@@ -274,13 +347,86 @@ async function checkLooksLikeTheDesktop(browser, address, desktop) {
   await page.close();
 }
 
-async function storedLevel(page) {
+async function storedPref(page, key) {
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 60000 });
   const bytes = await page.evaluate(() => Array.from(Module.FS.readFile('/persistent/pillstorm/prefs.sqlite')));
   const file = join(mkdtempSync(join(tmpdir(), 'pillstorm-prefs-')), 'prefs.sqlite');
   writeFileSync(file, Buffer.from(bytes));
-  const value = execFileSync('sqlite3', ['-readonly', file, "SELECT value FROM prefs WHERE key = 'CurrentLevel'"]);
+  const value = execFileSync('sqlite3', ['-readonly', file, `SELECT value FROM prefs WHERE key = '${key}'`]);
   return value.toString().trim();
+}
+
+const statusText = (page) => page.evaluate(() => document.getElementById('status').textContent);
+const storageIdle = (page) => page.waitForFunction(
+  () => Module.pillstormStorage.loaded && !Module.pillstormStorage.busy && !Module.pillstormStorage.again);
+
+async function openedPage(browser, address, beforeItsScripts) {
+  const page = await browser.newPage();
+  await page.setViewport(kViewport);
+  if (beforeItsScripts) await page.evaluateOnNewDocument(beforeItsScripts);
+  await page.goto(address);
+  return page;
+}
+
+// Back on the main menu leaves the page the way the browser's Back would, by key or by gesture.
+async function checkBackOnTheMenuLeaves(browser, address) {
+  const page = await browser.newPage();
+  await page.setViewport(kViewport);
+  for (const [how, press] of [['Back', () => page.goBack()], ['Escape', () => page.keyboard.press('Escape')]]) {
+    await page.goto('about:blank');
+    await page.goto(address);
+    const menu = await waitForMenu(page, 90);
+    await press();
+    const left = await page.waitForFunction(() => location.href === 'about:blank', { polling: 100, timeout: 5000 })
+      .then(() => true, () => false);
+    check(menu && left, `${how} on the main menu goes back to the page before`);
+  }
+  await page.close();
+}
+
+// A second tab waits, writing nothing, and takes over with what the first one stored; with the
+// browser's Web Locks, and without them (a page served over plain HTTP to a phone has none).
+const kTabCases = [
+  { how: 'with Web Locks', beforeItsScripts: undefined },
+  { how: 'without Web Locks', beforeItsScripts: () => { delete Navigator.prototype.locks; } },
+];
+async function checkOneTabAtATime(browser, address, { how, beforeItsScripts }) {
+  const first = await openedPage(browser, address, beforeItsScripts);
+  check(await waitForMenu(first, 90), `the first tab shows the main menu (${how})`);
+  const before = await storedPref(first, 'Sound');
+  const kSoundSwitch = { x: 55, y: 53 };
+  await first.touchscreen.tap(kSoundSwitch.x, kSoundSwitch.y);
+  let switched = before;
+  for (let tries = 0; tries < 50 && switched === before; tries += 1) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    switched = await storedPref(first, 'Sound');
+  }
+  // The copy to the browser's storage starts after the frame that stored it.
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await storageIdle(first);
+  const second = await openedPage(browser, address, beforeItsScripts);
+  await second.waitForFunction((text) => document.getElementById('status').textContent === text, { polling: 100, timeout: 30000 },
+    'Pillstorm is open in another tab').catch(() => {});
+  const waiting = await statusText(second);
+  const started = await second.evaluate(() => Module.calledRun === true);
+  check(waiting === 'Pillstorm is open in another tab' && !started, `a second tab waits and says so (${how}: "${waiting}")`);
+  await first.close();
+  check(await waitForMenu(second, 60), `the second tab starts when the first one closes (${how})`);
+  const sound = await storedPref(second, 'Sound');
+  check(switched !== before && sound === switched,
+    `the second tab has the first one's last change (${how}: Sound ${before} -> ${switched} -> ${sound})`);
+  await second.close();
+}
+
+// A flag the game does not take says why on the page.
+async function checkBadFlagShowsItsLine(browser, address) {
+  const page = await openedPage(browser, `${address}?--bogus=1`);
+  const wanted = "pillstorm: unknown option '--bogus' (see --help)";
+  await page.waitForFunction((text) => document.getElementById('status').textContent === text, { polling: 100, timeout: 30000 },
+    wanted).catch(() => {});
+  const shown = await statusText(page);
+  check(shown === wanted, `a bad flag in the address is shown on the page ("${shown}")`);
+  await page.close();
 }
 
 async function run(address, host, desktop) {
@@ -321,13 +467,22 @@ async function run(address, host, desktop) {
     const intervals = await page.evaluate(() => window.frameIntervals);
     console.log(`figure: busy play frame interval median ${percentile(intervals, 0.5).toFixed(1)} ms, ` +
       `95th percentile ${percentile(intervals, 0.95).toFixed(1)} ms over ${intervals.length} frames`);
-    await page.waitForFunction(() => !Module.pillstormStorage.busy && !Module.pillstormStorage.again);
+    await storageIdle(page);
     const errors = [...new Set(log.lines.filter((text) => /^page error|^storage:/.test(text)))];
     check(errors.length === 0, `no page or storage errors ${errors.join(' | ')}`);
 
     // Coming back: a reload reads the progress back from the browser's storage.
     await page.goto(address);
-    check((await storedLevel(page)) === '1', 'a reload keeps "CurrentLevel" after the pass');
+    check((await storedPref(page, 'CurrentLevel')) === '1', 'a reload keeps "CurrentLevel" after the pass');
+
+    // Other tabs of the same address: this one gives the game up meanwhile.
+    await page.goto('about:blank');
+    await checkBackOnTheMenuLeaves(browser, address);
+    for (const tabCase of kTabCases) await checkOneTabAtATime(browser, address, tabCase);
+    await checkBadFlagShowsItsLine(browser, address);
+    await measureACheapPhone(browser, address);
+    await page.goto(address);
+    check(await waitForMenu(page, 90), 'the first tab has the game back');
 
     // In a tunnel: the service worker has the game.
     await checkOffline(page, { stopHost: host.stop, waitForMenu, startsGame: tapPlayStartsGame }, check);
@@ -354,7 +509,7 @@ const host = {
   }),
   serve: async (other) => { server = await serve(other, '127.0.0.1', port); },
 };
-const guard = setTimeout(() => { console.error('FAIL the browser test took over 8 minutes'); process.exit(1); }, 8 * 60000);
+const guard = setTimeout(() => { console.error('FAIL the browser test took over 14 minutes'); process.exit(1); }, 14 * 60000);
 try {
   await run(`http://127.0.0.1:${port}/`, host, desktop);
 } catch (error) {

@@ -2,9 +2,11 @@
 #include <emscripten/html5.h>
 
 #include "platform/desktop/windowed_loop.h"
+#include "platform/objects/application.h"
 #include "platform/objects/engine.h"
 
 extern "C" void pillstorm_wait_for_animation_frame();  // web/library.js
+extern "C" void pillstorm_leave_page();                // web/library.js
 
 // The page's frame loop: the same loop as the desktop's, paced by the browser's animation frames
 // instead of sleeping, at the engine's frame-rate limit when it sets one. Screenshots of a frame are not taken in the browser.
@@ -23,6 +25,7 @@ class BrowserLoop {
   void RunFrame() {
     if (options_.beforeFrame) options_.beforeFrame();
     engine_.RunFrame(SecondsSinceLastFrame());
+    LeaveInsteadOfQuitting();
   }
 
   // Whether the game's own frame-rate limit asks to skip this animation frame. Half a display
@@ -39,6 +42,14 @@ class BrowserLoop {
     const double seconds = lastFrameMs_ > 0 ? (now - lastFrameMs_) / 1000.0 : 1.0 / 60;
     lastFrameMs_ = now;
     return seconds;
+  }
+
+  // A page that stopped its loop would stay on the screen, dead: the game's quit goes back in the
+  // browser's history instead, and the loop runs on for as long as the page is there.
+  static void LeaveInsteadOfQuitting() {
+    if (!Application::QuitRequested()) return;
+    Application::ClearQuit();
+    pillstorm_leave_page();
   }
 
   // A hidden page gets no animation frames, so the frame that takes the pause runs at once: the

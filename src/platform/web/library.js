@@ -9,4 +9,8 @@ mergeInto(LibraryManager.library, {
       requestAnimationFrame(function () { wakeUp(); });
     });
   },
+  // The game asks to end the program (back on the main menu): a page goes back in the history instead.
+  pillstorm_leave_page: function () {
+    Module.pillstormHistory.leave();
+  },
 });
