@@ -2,8 +2,14 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace platform {
 namespace {
+
+constexpr int kVibrationMs = 100;
 
 struct DeviceState {
   uint64_t vibrations = 0;
@@ -17,7 +23,15 @@ DeviceState& State() {
 
 }  // namespace
 
-void Device::Vibrate() { ++State().vibrations; }
+// A phone's browser buzzes through the page's vibration call, where it has one.
+void Device::Vibrate() {
+  ++State().vibrations;
+#ifdef __EMSCRIPTEN__
+  EM_ASM({
+    if (navigator.vibrate) navigator.vibrate($0);
+  }, kVibrationMs);
+#endif
+}
 
 uint64_t Device::VibrationCount() { return State().vibrations; }
 
