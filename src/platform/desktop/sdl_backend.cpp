@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -71,6 +76,42 @@ void CloseWindow(const OpenedWindow& opened) {
   SDL_DestroyWindow(opened.window);
 }
 
+#ifdef __EMSCRIPTEN__
+// The name a page's own context gives is only the browser's ("WebKit WebGL"); a spare canvas is
+// asked for the real one, where the browser tells it.
+std::string RendererOfASpareCanvas() {
+  std::array<char, 256> name{};
+  EM_ASM({
+    var gl = document.createElement('canvas').getContext('webgl2');
+    if (!gl) return;
+    var info = gl.getExtension('WEBGL_debug_renderer_info');
+    stringToUTF8(String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER)), $0, $1);
+    var lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+  }, name.data(), static_cast<int>(name.size()));
+  return name.data();
+}
+
+// A canvas keeps the first context it makes, and with it whether its edges are smoothed: the
+// automatic choice is made before the window opens.
+constexpr bool kChoosesBeforeTheWindow = true;
+RenderQuality FirstWindowQuality(RenderQuality wanted) {
+  if (wanted != RenderQuality::Automatic) return wanted;
+  const std::string renderer = RendererOfASpareCanvas();
+  const RenderQuality quality = ResolveRenderQuality(wanted, renderer);
+  Log::Info(std::string("render: quality ") + (quality == RenderQuality::Low ? "low" : "high") + " on " +
+            (renderer.empty() ? "an unnamed renderer" : renderer));
+  return quality;
+}
+#else
+// The automatic choice needs the renderer's name: a plain window first, which a software renderer
+// keeps, and a smooth one in its place on a GPU.
+constexpr bool kChoosesBeforeTheWindow = false;
+RenderQuality FirstWindowQuality(RenderQuality wanted) {
+  return wanted == RenderQuality::Automatic ? RenderQuality::Low : wanted;
+}
+#endif
+
 // Smooth edges when the quality asks for them and the driver has them, else a plain framebuffer.
 std::initializer_list<int> SampleCountsFor(RenderQuality quality) {
   static constexpr std::initializer_list<int> kSmooth = {4, 0};
@@ -135,12 +176,10 @@ std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Create(const 
       {options.width, options.height, options.fullscreen, options.remembered}, UsableScreens());
 
   std::string failure;
-  // The automatic choice needs the renderer's name: a plain window first, which a software
-  // renderer keeps, and a smooth one in its place on a GPU.
-  const RenderQuality first = options.quality == RenderQuality::Automatic ? RenderQuality::Low : options.quality;
+  const RenderQuality first = FirstWindowQuality(options.quality);
   std::optional<OpenedWindow> opened = OpenWindow(options, place, SampleCountsFor(first), failure);
   RenderQuality quality = first;
-  if (opened && options.quality == RenderQuality::Automatic) {
+  if (opened && options.quality == RenderQuality::Automatic && !kChoosesBeforeTheWindow) {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     quality = ResolveRenderQuality(options.quality, renderer != nullptr ? renderer : "");
     Log::Info(std::string("render: quality ") + (quality == RenderQuality::Low ? "low" : "high") + " on " +
