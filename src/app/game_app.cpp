@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/bot.h"
+#include "app/page_menu_buttons.h"
 #include "app/script_ad_network.h"
 #include "app/script_command.h"
 #include "app/script_file.h"
@@ -148,10 +149,12 @@ int RunInWindow(const Options& options, const LevelTable& levels, const TuningVa
   platform::LoopOptions loop;
   loop.fpsCap = options.fps;
   std::optional<Bot> bot;
-  if (options.bot) {
-    bot.emplace(engine);
-    loop.beforeFrame = [&bot] { bot->BeforeFrame(); };
-  }
+  if (options.bot) bot.emplace(engine);
+  PageMenuButtons pageButtons;
+  loop.beforeFrame = [&bot, &pageButtons] {
+    if (bot) bot->BeforeFrame();
+    pageButtons.BeforeFrame();
+  };
   if (options.frames) loop.maxFrames = static_cast<uint64_t>(*options.frames);
   if (options.screenshot) {
     loop.screenshotPath = *options.screenshot;
