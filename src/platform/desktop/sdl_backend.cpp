@@ -51,12 +51,29 @@ struct OpenedWindow {
   int multisamples = 0;
 };
 
-// The first of the sample counts the driver grants; nullopt with the reason in `failure`.
-std::optional<OpenedWindow> OpenWindow(const WindowOptions& options, const WindowPlace& place,
-                                       std::initializer_list<int> sampleCounts, std::string& failure) {
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+// A page at low quality draws one pixel per CSS pixel: a phone's screen has up to seven times as
+// many, and without a GPU, or with a weak one, filling them is most of a frame.
+Uint32 PixelDensityFlag([[maybe_unused]] RenderQuality quality) {
+#ifdef __EMSCRIPTEN__
+  return quality == RenderQuality::High ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
+#else
+  return SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+}
+
+// Smooth edges when the quality asks for them and the driver has them, else a plain framebuffer.
+std::initializer_list<int> SampleCountsFor(RenderQuality quality) {
+  static constexpr std::initializer_list<int> kSmooth = {4, 0};
+  static constexpr std::initializer_list<int> kPlain = {0};
+  return MultisamplesFor(quality) > 0 ? kSmooth : kPlain;
+}
+
+// The first of the quality's sample counts the driver grants; nullopt with the reason in `failure`.
+std::optional<OpenedWindow> OpenWindow(const WindowOptions& options, const WindowPlace& place, RenderQuality quality,
+                                       std::string& failure) {
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | PixelDensityFlag(quality);
   if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  for (int multisamples : sampleCounts) {
+  for (int multisamples : SampleCountsFor(quality)) {
     RequestContext(multisamples);
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
@@ -111,13 +128,6 @@ RenderQuality FirstWindowQuality(RenderQuality wanted) {
   return wanted == RenderQuality::Automatic ? RenderQuality::Low : wanted;
 }
 #endif
-
-// Smooth edges when the quality asks for them and the driver has them, else a plain framebuffer.
-std::initializer_list<int> SampleCountsFor(RenderQuality quality) {
-  static constexpr std::initializer_list<int> kSmooth = {4, 0};
-  static constexpr std::initializer_list<int> kPlain = {0};
-  return MultisamplesFor(quality) > 0 ? kSmooth : kPlain;
-}
 
 constexpr const char* kNoDisplay =
     "no display to open the window on: run with --headless, or set SDL_VIDEODRIVER=offscreen for a window "
@@ -177,7 +187,7 @@ std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Create(const 
 
   std::string failure;
   const RenderQuality first = FirstWindowQuality(options.quality);
-  std::optional<OpenedWindow> opened = OpenWindow(options, place, SampleCountsFor(first), failure);
+  std::optional<OpenedWindow> opened = OpenWindow(options, place, first, failure);
   RenderQuality quality = first;
   if (opened && options.quality == RenderQuality::Automatic && !kChoosesBeforeTheWindow) {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -186,7 +196,7 @@ std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Create(const 
               (renderer != nullptr ? renderer : "an unnamed renderer"));
     if (quality == RenderQuality::High) {
       CloseWindow(*opened);
-      opened = OpenWindow(options, place, SampleCountsFor(quality), failure);
+      opened = OpenWindow(options, place, quality, failure);
     }
   }
   if (!opened) {
