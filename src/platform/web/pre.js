@@ -105,17 +105,21 @@ function claimByLease(start) {
     return lease && lease.owner !== me && Date.now() - lease.at < 4 * renewMs ? lease.owner : null;
   };
   var renew = function () { localStorage.setItem(key, JSON.stringify({ owner: me, at: Date.now() })); };
+  var waitForIt = function () {
+    holdStatus(Module.pillstormOpenElsewhere);
+    setTimeout(tryNow, renewMs);
+  };
+  // Two tabs opened at once may both find no lease: the last one to write it has it.
   var tryNow = function () {
-    if (heldBy()) {
-      holdStatus(Module.pillstormOpenElsewhere);
-      setTimeout(tryNow, renewMs);
-      return;
-    }
-    holdStatus('');
+    if (heldBy()) return waitForIt();
     renew();
-    setInterval(renew, renewMs);
-    window.addEventListener('pagehide', function () { if (!heldBy()) localStorage.removeItem(key); });
-    start();
+    setTimeout(function () {
+      if (heldBy()) return waitForIt();
+      holdStatus('');
+      setInterval(renew, renewMs);
+      window.addEventListener('pagehide', function () { if (!heldBy()) localStorage.removeItem(key); });
+      start();
+    }, renewMs / 4);
   };
   try {
     tryNow();
