@@ -6,6 +6,7 @@
 
 #include "flow/script_manger.h"
 #include "ui/main_panel.h"
+#include "ui/panel.h"
 
 void PageMenuButtons::BeforeFrame() {
   const bool shown = MenuShown();
@@ -19,6 +20,5 @@ void PageMenuButtons::BeforeFrame() {
 bool PageMenuButtons::MenuShown() {
   const ScriptManger* registry = ScriptManger::Find();
   const MainPanel* menu = registry != nullptr ? registry->mainPanel.Get() : nullptr;
-  const platform::Canvas* canvas = menu != nullptr ? menu->mainCanvas.Get() : nullptr;
-  return canvas != nullptr && canvas->enabled() && canvas->gameObject().activeInHierarchy();
+  return menu != nullptr && Shown(menu->mainCanvas);
 }
