@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "yardstick.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   const ChildEnd bare = RunToEnd(BARE_WINDOW_BINARY, {"--frames", frames}, env);
   const ChildEnd game = RunToEnd(PILLSTORM_BINARY, {"--frames", frames}, env);
   const ChildEnd headless = RunToEnd(PILLSTORM_BINARY, {"--headless", "--frames", frames}, env);
-  std::printf("%s frames each\n", frames.c_str());
+  std::printf("%s frames each; bare window: %s\n", frames.c_str(), DescribeYardstick(BARE_WINDOW_BINARY, env).c_str());
   std::printf("bare window:    peak %8.1f MiB  (%5.1f s)\n", MiB(bare.peakRssKiB), bare.wallSeconds);
   std::printf("game, window:   peak %8.1f MiB  (%5.1f s)  %5.2fx the bare window\n", MiB(game.peakRssKiB),
               game.wallSeconds, static_cast<double>(game.peakRssKiB) / static_cast<double>(bare.peakRssKiB));

@@ -33,6 +33,7 @@
 #include "scenes/scene_list.h"
 #include "scratch_store.h"
 #include "shipped_data.h"
+#include "yardstick.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ constexpr const char* kOffline = "network off\nfeed http://127.0.0.1:9/feed?outp
 #define PASSED PLAY "bot on\nwait until panel Level Passed Panel 120\nwait 30 frames\n"
 const Screen kScreens[] = {
     {"main menu", "wait 2 seconds\n"},
+    // The bot plays on in real time: a level of it is longer than any measure.
+    {"bot play", PLAY "bot on\nwait 3 seconds\n"},
     {"pause panel", PLAY "wait 2 seconds\npress PauseButton\nwait 10 frames\n"},
     {"leaderboard", "wait 2 seconds\npress LeaderboardButton\nwait 30 frames\n"},
     {"achievements", "wait 2 seconds\npress AchievementsButton\nwait 30 frames\n"},
@@ -153,6 +156,7 @@ int main(int argc, char** argv) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   std::printf("%.1f s of each screen, video driver %s; CPU is user + system of every thread\n", seconds,
               driver != nullptr ? driver : "offscreen");
+  std::printf("bare window: %s\n", DescribeYardstick(BARE_WINDOW_BINARY, env).c_str());
   const Measured bare =
       MeasureChild(BARE_WINDOW_BINARY, {"--frames", "1000000000"}, env, "first frame", seconds);
   if (!bare.ok) return 1;

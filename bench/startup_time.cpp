@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "yardstick.h"
 
 namespace {
 
@@ -42,17 +43,6 @@ double SecondsToMainMenu(const std::vector<std::string>& env) {
   return seconds.value_or(0);
 }
 
-std::string Renderer(const std::vector<std::string>& env) {
-  ChildProcess bare(BARE_WINDOW_BINARY, {"--renderer"}, env);
-  std::string renderer;
-  bare.SecondsUntilLine([&](const std::string& line) {
-    if (line.rfind("renderer ", 0) == 0) renderer = line.substr(9);
-    return !renderer.empty();
-  });
-  bare.Wait();
-  return renderer;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +63,7 @@ int main(int argc, char** argv) {
   const double bare = Median(bareFirst);
   const double first = Median(gameFirst);
   const double menu = Median(gameMenu);
-  std::printf("GL renderer: %s\n", Renderer(env).c_str());
+  std::printf("bare window: %s\n", DescribeYardstick(BARE_WINDOW_BINARY, env).c_str());
   std::printf("median of %d runs\n", runs);
   std::printf("bare window, first frame and exit:   %8.3f s\n", bare);
   std::printf("game, first frame and exit:          %8.3f s   %6.2fx the bare window\n", first, first / bare);
