@@ -29,6 +29,7 @@ constexpr unsigned kDepthBufferBit = 0x00000100;
 constexpr unsigned kRenderer = 0x1F01;
 using ClearColorFn = void (*)(float, float, float, float);
 using ClearFn = void (*)(unsigned);
+using FlushFn = void (*)();
 using GetStringFn = const unsigned char* (*)(unsigned);
 
 template <class Fn>
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
   if (arguments.describe) Describe(quality);
   const auto clearColor = GlFunction<ClearColorFn>("glClearColor");
   const auto clear = GlFunction<ClearFn>("glClear");
+  const auto flush = GlFunction<FlushFn>("glFlush");
   const unsigned clearBits = kColorBufferBit | (Attribute(SDL_GL_DEPTH_SIZE) > 0 ? kDepthBufferBit : 0);
   for (int frame = 1; frame <= arguments.frames; ++frame) {
     SDL_Event event;
@@ -154,6 +156,8 @@ int main(int argc, char** argv) {
     }
     clearColor(0.2f, 0.3f, 0.5f, 1.0f);
     clear(clearBits);
+    // Presented as the game presents (sdl_backend.cpp): handed to the driver, then swapped.
+    flush();
     SDL_GL_SwapWindow(opened.window);
     if (frame == 1) {
       std::puts("first frame");
