@@ -1061,6 +1061,11 @@ class RenderCacheTest : public RenderPictureTest {};
 class RenderKeptSceneryTest : public RenderPictureTest {
  protected:
   bool Multisampled() const override { return false; }
+  // Every frame drawn whole, so that each one shows whether it started from the kept scenery.
+  void SetUp() override {
+    RenderPictureTest::SetUp();
+    if (renderer) renderer->DrawChangesOnly(false);
+  }
 
   GameObject& AddStillFloor(Scene& s) {
     auto& floor = AddBody(s, MeshShape::Plane, {0, 0, 0}, 1, {0.3f, 0.5f, 0.4f, 1});
@@ -1088,6 +1093,7 @@ TEST_F(RenderKeptSceneryTest, KeptSceneryShowsEveryChangeLikeAWholeDraw) {
     ball = &AddBody(s, MeshShape::Sphere, {0.6f, 0.5f, 0.5f}, 1, {0.9f, 0.2f, 0.1f, 1});
   });
   GlRenderer whole;  // the same scene drawn without keeping anything
+  whole.DrawChangesOnly(false);
   auto drawWhole = [&] {
     for (GameObject* still : {floor, wall}) still->GetComponent<MeshRenderer>()->staticScenery = false;
     whole.Render(engine, kWidth, kHeight);
@@ -1117,7 +1123,7 @@ TEST_F(RenderKeptSceneryTest, KeptSceneryShowsEveryChangeLikeAWholeDraw) {
     EXPECT_FALSE(whole.DrewFromKeptScenery());
     int differing = 0;
     for (std::size_t i = 0; i < expected->pixels().size(); ++i)
-      differing += std::abs(expected->pixels()[i] - picture->pixels()[i]) > 1 ? 1 : 0;
+      differing += expected->pixels()[i] != picture->pixels()[i] ? 1 : 0;
     EXPECT_EQ(differing, 0);
   }
 }

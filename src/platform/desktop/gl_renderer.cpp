@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "platform/rendering/camera.h"
 #include "platform/desktop/gl_effect_pass.h"
+#include "platform/desktop/gl_frame_regions.h"
 #include "platform/desktop/gl_frame_view.h"
+#include "platform/desktop/gl_kept_frame.h"
 #include "platform/desktop/gl_mesh_cache.h"
 #include "platform/desktop/gl_scene_pass.h"
 #include "platform/desktop/gl_scenery_cache.h"
@@ -59,7 +62,7 @@ class GlRenderer::PassClock {
     if (!on_) return;
     glFinish();
     const auto now = std::chrono::steady_clock::now();
-    milliseconds = std::chrono::duration<double, std::milli>(now - last_).count();
+    milliseconds += std::chrono::duration<double, std::milli>(now - last_).count();
     last_ = now;
   }
 
@@ -76,6 +79,7 @@ struct GlRenderer::State {
   GlEffectPass effects;
   GlUiPass ui{textures, text};
   GlSceneryCache scenery;
+  GlKeptFrame kept;
 };
 
 GlRenderer::GlRenderer() : state_(std::make_unique<State>()) {
@@ -99,20 +103,47 @@ void GlRenderer::Render(const RenderQueue& queue, Engine& engine, int drawableWi
 
   glViewport(0, 0, drawableWidth, drawableHeight);
   const Camera* camera = Camera::Main();
+  std::optional<GlFrameView> frame;
+  if (camera != nullptr) frame = ViewOf(*camera, viewport, engine.clock().time());
+  const GlFrameView* view = frame ? &*frame : nullptr;
+  GLint window = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
+  const auto regions = state_->kept.Begin(static_cast<GLuint>(window), drawableWidth, drawableHeight,
+                                          [&](ScreenTiles& tiles) {
+                                            GlFrameRegions::Fill(queue, camera, view, viewport, state_->ui, tiles);
+                                          });
+  drawnShare_ = state_->kept.DrawnShare();
+  if (!regions) {
+    DrawWhole(queue, camera, view, viewport, clock);
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    for (const ScreenRegion& region : *regions) {
+      glScissor(region.x, region.y, region.width, region.height);
+      DrawWhole(queue, camera, view, viewport, clock);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    state_->kept.End(static_cast<GLuint>(window));
+  }
+  state_->text.EndFrame();
+  GlShader::ReleaseCompiler();
+  clock.Mark(passTimes_.interface);
+}
+
+void GlRenderer::DrawChangesOnly(bool on) { state_->kept.DrawChangesOnly(on); }
+
+// Everything the frame shows, in every pixel the scissor lets through.
+void GlRenderer::DrawWhole(const RenderQueue& queue, const Camera* camera, const GlFrameView* frame, Vector2 viewport,
+                           PassClock& clock) {
   drewFromKeptScenery_ = false;
   if (camera == nullptr) {
     Clear({0, 0, 0, 1});
     clock.Mark(passTimes_.clear);
   } else {
-    const GlFrameView frame = ViewOf(*camera, viewport, engine.clock().time());
-    DrawSolids(queue, *camera, frame, clock);
-    DrawEffectsAndSeeThrough(queue, frame, clock);
-    state_->ui.DrawWorld(queue, frame);
+    DrawSolids(queue, *camera, *frame, clock);
+    DrawEffectsAndSeeThrough(queue, *frame, clock);
+    state_->ui.DrawWorld(queue, *frame);
   }
   state_->ui.DrawScreen(queue, viewport);
-  state_->text.EndFrame();
-  GlShader::ReleaseCompiler();
-  clock.Mark(passTimes_.interface);
 }
 
 bool GlRenderer::BuildAhead(const World& world) {
@@ -131,9 +162,13 @@ void GlRenderer::DrawSolids(const RenderQueue& queue, const Camera& camera, cons
   const auto height = static_cast<int>(frame.viewport.y);
   // No key to make where nothing will be kept.
   const uint64_t still = state_->scenery.Usable() ? FrameSignature::OfStillScenery(queue, camera, frame.viewport) : 0;
+  // The kept scenery is drawn whole, whatever part of the window this frame draws.
   const auto drawStill = [&] {
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    glDisable(GL_SCISSOR_TEST);
     Clear(camera.backgroundColor);
     state_->scene.DrawSolid(queue, frame, state_->meshes, state_->textures, GlScenePass::Solids::StillScenery);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
   };
   drewFromKeptScenery_ = state_->scenery.Restore(still, static_cast<GLuint>(window), width, height, drawStill);
   if (drewFromKeptScenery_) {

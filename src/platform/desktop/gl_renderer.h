@@ -5,6 +5,8 @@
 // Limits: one directional light; shadows are soft discs on the floor, not shadow maps.
 #include <memory>
 
+#include "platform/objects/math.h"
+
 #include "platform/desktop/gl_pass_times.h"
 
 namespace platform {
@@ -32,6 +34,11 @@ class GlRenderer {
 
   // Whether the last frame started from the kept picture of the still scenery (gl_scenery_cache.h).
   bool DrewFromKeptScenery() const { return drewFromKeptScenery_; }
+  // Off: every frame is drawn whole, never only where it changed, through the same kept
+  // picture (gl_kept_frame.h): what drawing only the changes must look like.
+  void DrawChangesOnly(bool on);
+  // The share of the window the last frame drew (1: all of it).
+  double LastDrawnShare() const { return drawnShare_; }
 
   // With measuring on, each Render waits for every pass and keeps their times.
   void MeasurePasses(bool on) { measuring_ = on; }
@@ -40,12 +47,15 @@ class GlRenderer {
  private:
   struct State;
   class PassClock;
+  void DrawWhole(const RenderQueue& queue, const Camera* camera, const GlFrameView* frame, Vector2 viewport,
+                 PassClock& clock);
   void DrawSolids(const RenderQueue& queue, const Camera& camera, const GlFrameView& frame, PassClock& clock);
   void DrawEffectsAndSeeThrough(const RenderQueue& queue, const GlFrameView& frame, PassClock& clock);
 
   std::unique_ptr<State> state_;
   bool measuring_ = false;
   bool drewFromKeptScenery_ = false;
+  double drawnShare_ = 1;
   GlPassTimes passTimes_;
 };
 

@@ -209,11 +209,8 @@ GlUiPass::~GlUiPass() {
   glDeleteBuffers(1, &quadBuffer_);
 }
 
-void GlUiPass::DrawScreen(const RenderQueue& queue, Vector2 screenSize) {
-  if (queue.screenCanvases.empty()) return;
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+std::vector<GlUiPass::Placed> GlUiPass::PlaceOnScreen(const RenderQueue& queue, Vector2 screenSize) {
+  std::vector<Placed> placed;
   const glm::mat4 pixelsToClip = glm::ortho(0.0f, screenSize.x, 0.0f, screenSize.y);
   for (const CanvasDraw& canvas : queue.screenCanvases) {
     const float scale = CanvasScale(*canvas.canvas, screenSize);
@@ -227,12 +224,14 @@ void GlUiPass::DrawScreen(const RenderQueue& queue, Vector2 screenSize) {
       placement.onScreen = true;
       placement.pixelOrigin = rect->min;
       placement.alpha = canvas.canvas->alpha;
-      DrawElement(*element, placement);
+      placed.push_back({element, canvas.canvas, placement});
     }
   }
+  return placed;
 }
 
-void GlUiPass::DrawWorld(const RenderQueue& queue, const GlFrameView& frame) {
+// Farthest first; a canvas's own elements keep their order, so a bar's fill lies on its back.
+std::vector<GlUiPass::Placed> GlUiPass::PlaceInWorld(const RenderQueue& queue, const GlFrameView& frame) {
   struct Item {
     const GameObject* element;
     const Canvas* canvas;
@@ -244,17 +243,12 @@ void GlUiPass::DrawWorld(const RenderQueue& queue, const GlFrameView& frame) {
       float depth = glm::dot(element->transform().position() - frame.cameraPosition, frame.cameraForward);
       if (depth > 0.01f) items.push_back({element, canvas.canvas, depth});
     }
-  if (items.empty()) return;
-  // Farthest first; a canvas's own elements keep their order, so a bar's fill lies on its back.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glm::mat4 facing(1);
   facing[0] = glm::vec4(frame.cameraRight, 0);
   facing[1] = glm::vec4(frame.cameraUp, 0);
   facing[2] = glm::vec4(-frame.cameraForward, 0);
+  std::vector<Placed> placed;
   for (const Item& item : items) {
     static const UiRect kUnplaced;
     const UiRect* rect = item.element->GetComponent<UiRect>();
@@ -268,9 +262,60 @@ void GlUiPass::DrawWorld(const RenderQueue& queue, const GlFrameView& frame) {
                        glm::translate(glm::mat4(1), Vector3(-layout.sizeDelta * layout.pivot, 0));
     placement.pixelsPerUnit = unitsPerPixel * frame.pixelsPerUnitAtOne / item.depth;
     placement.alpha = item.canvas->alpha;
-    DrawElement(*item.element, placement);
+    placed.push_back({item.element, item.canvas, placement});
   }
+  return placed;
+}
+
+void GlUiPass::DrawScreen(const RenderQueue& queue, Vector2 screenSize) {
+  if (queue.screenCanvases.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (const Placed& placed : PlaceOnScreen(queue, screenSize)) DrawElement(*placed.element, placed.placement);
+}
+
+void GlUiPass::DrawWorld(const RenderQueue& queue, const GlFrameView& frame) {
+  const std::vector<Placed> placed = PlaceInWorld(queue, frame);
+  if (placed.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (const Placed& item : placed) DrawElement(*item.element, item.placement);
   glDepthMask(GL_TRUE);
+}
+
+void GlUiPass::BoundScreen(const RenderQueue& queue, Vector2 screenSize, const Bounded& each) {
+  for (const Placed& placed : PlaceOnScreen(queue, screenSize))
+    each(*placed.element, *placed.canvas, placed.placement.toClip, BoxOf(placed, screenSize));
+}
+
+void GlUiPass::BoundWorld(const RenderQueue& queue, const GlFrameView& frame, const Bounded& each) {
+  for (const Placed& placed : PlaceInWorld(queue, frame))
+    each(*placed.element, *placed.canvas, placed.placement.toClip, BoxOf(placed, frame.viewport));
+}
+
+// The element's rectangle and its labels' text, through the transform that draws them.
+std::optional<Rect> GlUiPass::BoxOf(const Placed& placed, Vector2 viewport) {
+  std::vector<Vector2> corners = {{0, 0}, placed.placement.size};
+  for (const auto& component : placed.element->components())
+    if (auto* label = dynamic_cast<const TextLabel*>(component.get()); label != nullptr && label->enabled())
+      if (const std::optional<LabelQuad> quad = PlaceLabel(*label, placed.placement)) {
+        corners.push_back(quad->min);
+        corners.push_back(quad->max);
+      }
+  Rect box{Vector2(1e30f), Vector2(-1e30f)};
+  for (std::size_t i = 0; i < corners.size(); i += 2)
+    for (const Vector2 corner : {corners[i], corners[i + 1], Vector2(corners[i].x, corners[i + 1].y),
+                                 Vector2(corners[i + 1].x, corners[i].y)}) {
+      const glm::vec4 clip = placed.placement.toClip * glm::vec4(corner, 0, 1);
+      if (clip.w <= 1e-4f) return std::nullopt;
+      const Vector2 pixel = (Vector2(clip) / clip.w + 1.0f) * 0.5f * viewport;
+      box.min = glm::min(box.min, pixel);
+      box.max = glm::max(box.max, pixel);
+    }
+  return box;
 }
 
 void GlUiPass::DrawElement(const GameObject& element, const Placement& placement) {
@@ -321,14 +366,14 @@ void GlUiPass::DrawRawImage(const RawImage& image, const Placement& placement) {
   DrawQuad(program, placement, {0, 0}, placement.size);
 }
 
-void GlUiPass::DrawLabel(const TextLabel& label, Color tint, const Placement& placement) {
+std::optional<GlUiPass::LabelQuad> GlUiPass::PlaceLabel(const TextLabel& label, const Placement& placement) {
   const int pixels = TextPixels(label.fontSize, placement);
-  if (pixels <= 0) return;
+  if (pixels <= 0) return std::nullopt;
   const float rasterScale = static_cast<float>(pixels) / label.fontSize;  // texels per unit
   const bool outlined = label.outlineWidth > 0 && label.outlineColor.a > 0;
   const int outline = outlined ? std::max(1, static_cast<int>(std::lround(label.outlineWidth * rasterScale))) : 0;
   const GlText* text = text_.Get(label.text, pixels, label.bold, outline, label.alignment);
-  if (text == nullptr) return;
+  if (text == nullptr) return std::nullopt;
   const Vector2 size = Vector2(text->width, text->height) / rasterScale;
   Vector2 min(0, (placement.size.y - size.y) * 0.5f);
   if (label.alignment == TextAlignment::Center) min.x = (placement.size.x - size.x) * 0.5f;
@@ -338,13 +383,19 @@ void GlUiPass::DrawLabel(const TextLabel& label, Color tint, const Placement& pl
     const Vector2 corner = glm::round(placement.pixelOrigin + min * placement.pixelsPerUnit);
     min = (corner - placement.pixelOrigin) / placement.pixelsPerUnit;
   }
+  return LabelQuad{text, min, min + size};
+}
+
+void GlUiPass::DrawLabel(const TextLabel& label, Color tint, const Placement& placement) {
+  const std::optional<LabelQuad> quad = PlaceLabel(label, placement);
+  if (!quad) return;
   GlShader& program = Use(kText);
   program.Set("uColor", Times(label.color, tint));
   program.Set("uOutline", label.outlineColor);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, text->texture);
+  glBindTexture(GL_TEXTURE_2D, quad->text->texture);
   glBindSampler(0, 0);  // the text texture's own filtering
-  DrawQuad(program, placement, min, min + size);
+  DrawQuad(program, placement, quad->min, quad->max);
 }
 
 int GlUiPass::TextPixels(float units, const Placement& placement) const {

@@ -7,6 +7,10 @@
 // Relies on: UiSystem for screen rectangles, a current GL context, the caches it is given.
 #include "platform/desktop/gl_api.h"
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "platform/desktop/gl_frame_view.h"
 #include "platform/desktop/gl_shader_variants.h"
 #include "platform/desktop/gl_text_cache.h"
@@ -31,6 +35,15 @@ class GlUiPass {
   void DrawScreen(const RenderQueue& queue, Vector2 screenSize);
   void DrawWorld(const RenderQueue& queue, const GlFrameView& frame);
 
+  // Where each element the matching Draw would draw lands, in its order: its canvas, the
+  // transform that places it, and the pixels it may touch (bottom-left origin; text included,
+  // which may reach past the element's rectangle); no box where that cannot be told (a corner
+  // behind the camera).
+  using Bounded = std::function<void(const GameObject& element, const Canvas& canvas, const glm::mat4& place,
+                                     const std::optional<Rect>& box)>;
+  void BoundScreen(const RenderQueue& queue, Vector2 screenSize, const Bounded& each);
+  void BoundWorld(const RenderQueue& queue, const GlFrameView& frame, const Bounded& each);
+
  private:
   // Where an element's rectangle is: its own units (reference pixels) from its bottom-left
   // corner, mapped to clip space.
@@ -42,6 +55,20 @@ class GlUiPass {
     Vector2 pixelOrigin{0, 0};  // the rectangle's corner in screen pixels, on screen
     float alpha = 1;            // the canvas's own
   };
+
+  struct Placed {
+    const GameObject* element;
+    const Canvas* canvas;
+    Placement placement;
+  };
+  struct LabelQuad {
+    const GlText* text;
+    Vector2 min, max;  // in the element's units
+  };
+  static std::vector<Placed> PlaceOnScreen(const RenderQueue& queue, Vector2 screenSize);
+  static std::vector<Placed> PlaceInWorld(const RenderQueue& queue, const GlFrameView& frame);
+  std::optional<Rect> BoxOf(const Placed& placed, Vector2 viewport);
+  std::optional<LabelQuad> PlaceLabel(const TextLabel& label, const Placement& placement);
 
   void DrawElement(const GameObject& element, const Placement& placement);
   void DrawImage(const Image& image, Color tint, const Placement& placement);

@@ -91,28 +91,34 @@ bool DrawsRibbon(const TrailRenderer& trail) {
   return points.size() >= 2 || glm::distance(points.back().position, trail.transform().position()) > 1e-4f;
 }
 
+void AddTrail(Hasher& hash, const TrailRenderer& trail) {
+  hash.Add(trail.transform().position());
+  hash.Add(trail.color());
+  hash.Add(glm::vec2(trail.time, trail.width));
+  for (const TrailRenderer::Point& point : trail.points()) {
+    hash.Add(point.position);
+    hash.Add(point.born);
+  }
+}
+
+void AddParticle(Hasher& hash, const ParticleBurst& burst, const ParticleBurst::Particle& particle) {
+  hash.Add(particle.position);
+  hash.Add(glm::vec3(burst.SizeOf(particle), ParticleBurst::AlphaOf(particle), particle.brightness));
+}
+
 void AddEffects(Hasher& hash, const RenderQueue& queue, double gameTime) {
   bool ribbons = false;
   for (const TrailRenderer* trail : queue.trails) {
     if (!DrawsRibbon(*trail)) continue;
     ribbons = true;
-    hash.Add(trail->transform().position());
-    hash.Add(trail->color());
-    hash.Add(glm::vec2(trail->time, trail->width));
-    for (const TrailRenderer::Point& point : trail->points()) {
-      hash.Add(point.position);
-      hash.Add(point.born);
-    }
+    AddTrail(hash, *trail);
   }
   // Ribbons fade with their points' age.
   if (ribbons) hash.Add(gameTime);
   for (const ParticleBurst* burst : queue.bursts) {
     hash.Add(burst->settings.color);
     hash.Add(burst->settings.additive);
-    for (const ParticleBurst::Particle& particle : burst->particles()) {
-      hash.Add(particle.position);
-      hash.Add(glm::vec3(burst->SizeOf(particle), ParticleBurst::AlphaOf(particle), particle.brightness));
-    }
+    for (const ParticleBurst::Particle& particle : burst->particles()) AddParticle(hash, *burst, particle);
   }
 }
 
@@ -158,19 +164,7 @@ bool HidesWhatIsBeneath(const GameObject& element, Vector2 viewport) {
   return rect && rect->min.x <= 0 && rect->min.y <= 0 && rect->max.x >= viewport.x && rect->max.y >= viewport.y;
 }
 
-// The screen elements from the last one that hides what lies beneath; nullopt when none does.
-struct Cover {
-  std::size_t canvas = 0;
-  std::size_t element = 0;
-};
-std::optional<Cover> TopCover(const RenderQueue& queue, Vector2 viewport) {
-  for (std::size_t c = queue.screenCanvases.size(); c-- > 0;)
-    for (std::size_t e = queue.screenCanvases[c].elements.size(); e-- > 0;)
-      if (HidesWhatIsBeneath(*queue.screenCanvases[c].elements[e], viewport)) return Cover{c, e};
-  return std::nullopt;
-}
-
-void AddScreenElements(Hasher& hash, const RenderQueue& queue, Vector2 viewport, Cover from) {
+void AddScreenElements(Hasher& hash, const RenderQueue& queue, Vector2 viewport, FrameSignature::Cover from) {
   for (std::size_t c = from.canvas; c < queue.screenCanvases.size(); ++c) {
     const CanvasDraw& canvas = queue.screenCanvases[c];
     hash.Add(canvas.canvas->referenceSize);
@@ -210,6 +204,56 @@ uint64_t FrameSignature::Of(const RenderQueue& queue, const Camera* camera, Vect
   AddEffects(hash, queue, gameTime);
   AddWorldElements(hash, queue);
   AddScreenElements(hash, queue, viewport, {});
+  return hash.value();
+}
+
+std::optional<FrameSignature::Cover> FrameSignature::TopCover(const RenderQueue& queue, Vector2 viewport) {
+  for (std::size_t c = queue.screenCanvases.size(); c-- > 0;)
+    for (std::size_t e = queue.screenCanvases[c].elements.size(); e-- > 0;)
+      if (HidesWhatIsBeneath(*queue.screenCanvases[c].elements[e], viewport)) return Cover{c, e};
+  return std::nullopt;
+}
+
+uint64_t FrameSignature::OfView(const RenderQueue& queue, const Camera* camera, Vector2 viewport) {
+  Hasher hash;
+  hash.Add(viewport);
+  AddView(hash, queue, camera, viewport);
+  return hash.value();
+}
+
+uint64_t FrameSignature::OfMesh(const MeshRenderer& renderer) {
+  Hasher hash;
+  AddMesh(hash, renderer);
+  hash.Add(renderer.staticScenery);
+  return hash.value();
+}
+
+uint64_t FrameSignature::OfShadow(const ShadowDisc& disc) {
+  Hasher hash;
+  hash.Add(disc);
+  return hash.value();
+}
+
+uint64_t FrameSignature::OfTrail(const TrailRenderer& trail, double gameTime) {
+  Hasher hash;
+  AddTrail(hash, trail);
+  hash.Add(gameTime);
+  return hash.value();
+}
+
+uint64_t FrameSignature::OfParticle(const ParticleBurst& burst, const ParticleBurst::Particle& particle) {
+  Hasher hash;
+  hash.Add(burst.settings.color);
+  hash.Add(burst.settings.additive);
+  AddParticle(hash, burst, particle);
+  return hash.value();
+}
+
+uint64_t FrameSignature::OfElement(const GameObject& element, const Canvas& canvas, const glm::mat4& place) {
+  Hasher hash;
+  hash.Add(place);
+  hash.Add(canvas.alpha);
+  AddElement(hash, element);
   return hash.value();
 }
 
