@@ -6,10 +6,11 @@
 // parent reads the child's user + system CPU from the kernel (every thread: the GL driver's too)
 // when the screen is up and again SECONDS later. The machine's load average is printed beside,
 // since a shared machine moves every figure.
-// Usage: screen_cpu [SECONDS]   (default 5)
+// Usage: screen_cpu [SECONDS [SCREEN...]]   (default 5 s of every screen; names as printed)
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -148,9 +149,13 @@ int main(int argc, char** argv) {
   }
   const double seconds = argc > 1 ? std::atof(argv[1]) : 5;
   if (seconds <= 0) {
-    std::fputs("usage: screen_cpu [SECONDS]\n", stderr);
+    std::fputs("usage: screen_cpu [SECONDS [SCREEN...]]\n", stderr);
     return 2;
   }
+  const std::vector<std::string> chosen(argv + std::min(argc, 2), argv + argc);
+  const auto measured = [&](const Screen& screen) {
+    return chosen.empty() || std::find(chosen.begin(), chosen.end(), screen.name) != chosen.end();
+  };
   const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "pillstorm-screen-bench";
   const std::vector<std::string> env = GameEnvironment(dataDir);
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -164,6 +169,7 @@ int main(int argc, char** argv) {
               100 * bare.cpuSeconds / seconds, bare.load.c_str());
   int status = 0;
   for (const Screen& screen : kScreens) {
+    if (!measured(screen)) continue;
     const Measured game = MeasureChild("/proc/self/exe", {"--screen", screen.name}, env, kReadyLine, seconds);
     if (!game.ok) {
       status = 1;
