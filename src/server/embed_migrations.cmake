@@ -1,0 +1,13 @@
+# Writes OUTPUT: Migrations::All() holding each migrations/NNN_*.sql file, NNN its version.
+file(GLOB files ${SOURCE_DIR}/migrations/*.sql)
+list(SORT files)
+set(body "")
+foreach(file ${files})
+  get_filename_component(name ${file} NAME)
+  string(REGEX MATCH "^[0-9]+" version ${name})
+  math(EXPR version "${version}")
+  file(READ ${file} sql)
+  string(APPEND body "      {${version}, R\"pillstorm_sql(${sql})pillstorm_sql\"},\n")
+endforeach()
+file(WRITE ${OUTPUT}.new "#include \"server/migrations.h\"\n\nconst std::vector<Migration>& Migrations::All() {\n  static const std::vector<Migration> all = {\n${body}  };\n  return all;\n}\n")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
