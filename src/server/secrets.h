@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <string>
 
+// Three passes over 1 MiB: about a millisecond. Each hash maps and faults in its memory afresh,
+// and 8 MiB at a few hundred sign-ins a second made the kernel's page-table lock the server's
+// bottleneck; the secret is 256 random bits, so the hash guards a leak, not a guessable word.
 struct SecretHashCost {
-  uint64_t operations = 2;
-  size_t memoryBytes = 8u << 20;
+  uint64_t operations = 3;
+  size_t memoryBytes = 1u << 20;
 };
 
 class Secrets {

@@ -43,7 +43,7 @@ const char* ServerSettings::Usage() {
          "  --threads N             request threads, one per open client connection (256)\n"
          "  --connections N         PostgreSQL connections (24)\n"
          "  --session-hours N       lifetime of a sign-in (24)\n"
-         "  --hash-ops N --hash-mib N   Argon2id cost of a device secret (2, 8)\n"
+         "  --hash-ops N --hash-mib N   Argon2id cost of a device secret (3, 1)\n"
          "  --account-rate R/B --address-rate R/B --signup-rate R/B   calls per second / burst\n"
          "  --test-clock            offer POST /v1/test/clock (tests only)\n";
 }

@@ -1,5 +1,7 @@
 #include "server/services_server.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 
 #include "server/migrations.h"
@@ -10,6 +12,7 @@ constexpr auto kCatchUpEvery = std::chrono::milliseconds(250);
 constexpr int kCatchUpsPerCount = 40;  // the completion shares every ten seconds
 constexpr time_t kIdleConnectionSeconds = 30;
 constexpr size_t kCallsPerConnection = 100'000;
+constexpr int kListenBacklog = 4096;
 
 // The schema is brought up to date before any connection of the pool prepares its statements.
 const std::string& Migrated(const std::string& address) {
@@ -35,6 +38,15 @@ ServicesServer::ServicesServer(ServerSettings given)
   const int threads = settings.threads;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   http.set_keep_alive_max_count(kCallsPerConnection);
+  // Small answers go out at once instead of waiting for the client's acknowledgement.
+  http.set_tcp_nodelay(true);
+  // The library's own options also share the port with any other process (SO_REUSEPORT); ours
+  // only allow a quick restart, and remember the socket to widen its backlog once it listens.
+  http.set_socket_options([this](int socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listeningSocket = socket;
+  });
   http.set_keep_alive_timeout(kIdleConnectionSeconds);
   // Whatever committed before the loads is in them; what commits after is caught up.
   index.CatchUp();
@@ -67,6 +79,9 @@ int ServicesServer::Bind() {
   const int port = settings.port == 0 ? http.bind_to_any_port(settings.listenAddress)
                                       : (http.bind_to_port(settings.listenAddress, settings.port) ? settings.port : -1);
   if (port < 0) throw std::runtime_error("cannot listen on " + settings.listenAddress + ":" + std::to_string(settings.port));
+  // The library listens with a backlog of 5: two hundred clients connecting at once would wait
+  // a second each for the kernel to retry. Listening again on the socket widens it.
+  ::listen(listeningSocket, kListenBacklog);
   return port;
 }
 

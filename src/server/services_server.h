@@ -54,5 +54,6 @@ class ServicesServer {
   std::mutex keeperMutex;
   std::condition_variable keeperWake;
   bool stopping = false;
+  int listeningSocket = -1;
   std::thread keeper;
 };
