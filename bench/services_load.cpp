@@ -173,9 +173,9 @@ void Client(int port, int index, int64_t players, Clock::time_point end, Samples
   }
 }
 
-double PgbenchRate(const std::string& pgbench, int port, int clients, int seconds) {
-  const std::string target = " -h 127.0.0.1 -p " + std::to_string(port) + " -U postgres pgbench";
-  Run("psql -q -h 127.0.0.1 -p " + std::to_string(port) + " -U postgres -c 'DROP DATABASE IF EXISTS pgbench' -c 'CREATE DATABASE pgbench' postgres");
+double PgbenchRate(const std::string& pgbench, const std::string& cluster, int clients, int seconds) {
+  const std::string target = " '" + cluster + " dbname=pgbench'";
+  Run("psql -q -c 'DROP DATABASE IF EXISTS pgbench' -c 'CREATE DATABASE pgbench' '" + cluster + " dbname=postgres'");
   Run(pgbench + " -q -i -s 50" + target + " 2>&1");
   const std::string out = Run(pgbench + " -b simple-update -c " + std::to_string(clients) + " -j 8 -T " +
                               std::to_string(seconds) + target + " 2>&1");
@@ -196,11 +196,13 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(cluster);
   }
   setenv("PILLSTORM_PG_OPTIONS", "-c shared_buffers=2GB -c max_wal_size=8GB -c checkpoint_timeout=30min", 1);
-  const int pgPort = std::stoi(Run(script + " start " + cluster.string()));
-  const std::string address = "host=127.0.0.1 port=" + std::to_string(pgPort) + " user=postgres dbname=pillstorm";
+  Run(script + " start " + cluster.string());
+  std::string clusterAddress = Run(script + " address " + cluster.string());
+  clusterAddress.pop_back();
+  const std::string address = clusterAddress + " dbname=pillstorm";
   try {
     if (!reuse) {
-      Run("psql -q -h 127.0.0.1 -p " + std::to_string(pgPort) + " -U postgres -c 'CREATE DATABASE pillstorm' postgres");
+      Run("psql -q -c 'CREATE DATABASE pillstorm' '" + clusterAddress + " dbname=postgres'");
       const auto seedStart = Clock::now();
       Seed(address, options.players);
       std::printf("seeded %lld players x 2 boards x 3 spans in %.1f s\n", static_cast<long long>(options.players),
@@ -208,10 +210,10 @@ int main(int argc, char** argv) {
       Run("touch " + (cluster / "seeded").string());
     }
     ChildProcess server(PILLSTORM_SERVICES_BINARY,
-                        {"--assets", PILLSTORM_ASSET_DIR, "--port", "0", "--database", address, "--threads",
+                        {"--assets", PILLSTORM_ASSET_DIR, "--port", "0", "--threads",
                          std::to_string(options.clients + 16), "--connections", "32", "--account-rate", "1000/1000",
                          "--address-rate", "1000000/1000000"},
-                        {});
+                        {"PILLSTORM_SERVICES_DATABASE=" + address});
     int port = 0;
     const auto ready = server.SecondsUntilLine([&](const std::string& line) {
       const size_t colon = line.rfind(':');
@@ -242,7 +244,7 @@ int main(int argc, char** argv) {
                   Percentile(millis, 0.99), static_cast<long long>(samples.failures[call]));
     for (const auto& [call, what] : samples.firstFailure) std::printf("first failure of %s: %.200s\n", call.c_str(), what.c_str());
     std::printf("reports per second: %.0f\n", reportRate);
-    const double pgbench = PgbenchRate("/usr/lib/postgresql/15/bin/pgbench", pgPort, options.clients, std::min(options.seconds, 30));
+    const double pgbench = PgbenchRate("/usr/lib/postgresql/15/bin/pgbench", clusterAddress, options.clients, std::min(options.seconds, 30));
     std::printf("pgbench simple-update, %d clients, same cluster: %.0f tps; reports / pgbench = %.2f\n", options.clients, pgbench,
                 reportRate / pgbench);
   } catch (const std::exception& error) {

@@ -31,21 +31,23 @@ std::string ReadLine(int fd) {
 
 std::string ServicesProcess::TestClusterDir() { return PILLSTORM_TEST_CLUSTER_DIR; }
 
-int ServicesProcess::ClusterPort(const std::string& clusterDir) {
-  std::ifstream file(clusterDir + "/port");
-  int found = 0;
-  if (!(file >> found)) throw std::runtime_error("no cluster in " + clusterDir + " (run the server tests through ctest)");
-  return found;
+std::string ServicesProcess::ClusterAddress(const std::string& clusterDir) {
+  std::ifstream portFile(clusterDir + "/port");
+  std::ifstream passwordFile(clusterDir + "/password");
+  int port = 0;
+  std::string password;
+  if (!(portFile >> port) || !(passwordFile >> password))
+    throw std::runtime_error("no cluster in " + clusterDir + " (run the server tests through ctest)");
+  return "host=127.0.0.1 port=" + std::to_string(port) + " user=postgres password=" + password;
 }
 
 ServicesProcess::ServicesProcess(std::vector<std::string> givenFlags, std::string givenClusterDir)
     : flags(std::move(givenFlags)), clusterDir(givenClusterDir.empty() ? TestClusterDir() : std::move(givenClusterDir)) {
   const std::string name = Unique("t");
-  const std::string admin = "host=127.0.0.1 port=" + std::to_string(ClusterPort(clusterDir)) + " user=postgres dbname=postgres";
-  pqxx::connection connection(admin);
+  pqxx::connection connection(ClusterAddress(clusterDir) + " dbname=postgres");
   pqxx::nontransaction create(connection);
   create.exec("CREATE DATABASE " + name);  // our own generated name, not outside text
-  database = "host=127.0.0.1 port=" + std::to_string(ClusterPort(clusterDir)) + " user=postgres dbname=" + name;
+  database = ClusterAddress(clusterDir) + " dbname=" + name;
   logFile = std::string(PILLSTORM_TEST_SCRATCH_DIR) + "/" + name + ".log";
   Start();
 }
@@ -60,12 +62,14 @@ void ServicesProcess::Start() {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
   std::vector<std::string> args = {PILLSTORM_SERVICES_BINARY, "--assets", PILLSTORM_ASSET_DIR, "--port", "0",
-                                   "--database", database, "--test-clock", "--hash-mib", "1", "--hash-ops", "1",
+                                   "--test-clock", "--hash-mib", "1", "--hash-ops", "1",
                                    "--connections", "8", "--threads", "32",
                                    "--signup-rate", "1000/1000", "--address-rate", "1000/1000"};
   args.insert(args.end(), flags.begin(), flags.end());
   child = fork();
   if (child == 0) {
+    // The address holds the cluster's password: kept off the command line.
+    setenv("PILLSTORM_SERVICES_DATABASE", database.c_str(), 1);
     dup2(out[1], STDOUT_FILENO);
     const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     dup2(log, STDERR_FILENO);

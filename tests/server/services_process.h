@@ -27,7 +27,8 @@ class ServicesProcess {
   ~ServicesProcess();
 
   static std::string TestClusterDir();
-  static int ClusterPort(const std::string& clusterDir);
+  // "host=... port=... user=postgres password=..." of the cluster at `clusterDir`.
+  static std::string ClusterAddress(const std::string& clusterDir);
 
   // Starts the program again on the same database (after Kill or Stop).
   void Start();
