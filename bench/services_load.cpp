@@ -4,7 +4,8 @@
 // sign-in, two score reports, twelve achievement reports and a board listing with the caller's
 // rank and neighbours. Prints reports per second, p50 and p99 of each call, and the same
 // cluster's pgbench simple-update rate measured in this run, with the ratio.
-//   services_load [--players N] [--clients C] [--seconds S] [--keep]   (--keep: reuse the seeded cluster)
+//   services_load [--players N] [--clients C] [--seconds S] [--connections N] [--keep]
+//     --connections: the server's to PostgreSQL (64); --keep: reuse the cluster seeded last time
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,7 @@ struct Options {
   int64_t players = 1'000'000;
   int clients = 200;
   int seconds = 30;
+  int connections = 64;  // the server's to PostgreSQL
   bool keep = false;
 };
 
@@ -53,8 +55,9 @@ Options Parse(int argc, char** argv) {
     else if (i + 1 < argc && flag == "--players") options.players = std::stoll(argv[++i]);
     else if (i + 1 < argc && flag == "--clients") options.clients = std::stoi(argv[++i]);
     else if (i + 1 < argc && flag == "--seconds") options.seconds = std::stoi(argv[++i]);
+    else if (i + 1 < argc && flag == "--connections") options.connections = std::stoi(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: services_load [--players N] [--clients C] [--seconds S] [--keep]\n");
+      std::fprintf(stderr, "usage: services_load [--players N] [--clients C] [--seconds S] [--connections N] [--keep]\n");
       std::exit(2);
     }
   }
@@ -211,7 +214,7 @@ int main(int argc, char** argv) {
     }
     ChildProcess server(PILLSTORM_SERVICES_BINARY,
                         {"--assets", PILLSTORM_ASSET_DIR, "--port", "0", "--threads",
-                         std::to_string(options.clients + 16), "--connections", "32", "--account-rate", "1000/1000",
+                         std::to_string(options.clients + 16), "--connections", std::to_string(options.connections), "--account-rate", "1000/1000",
                          "--address-rate", "1000000/1000000"},
                         {"PILLSTORM_SERVICES_DATABASE=" + address});
     int port = 0;

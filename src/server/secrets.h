@@ -1,16 +1,16 @@
 #pragma once
 // Account secrets and session tokens: random from the system's CSPRNG, kept only as hashes.
-// A device secret is hashed slowly and salted (Argon2id); a session secret, already 256 random
-// bits, is kept as its SHA-256. Comparisons take the same time whatever the bytes.
+// A device secret is hashed slowly and salted (Argon2id, "argon2id$t=2$m=4096$<salt>$<hash>");
+// a session secret, already 256 random bits, is kept as its SHA-256. Comparisons take the same
+// time whatever the bytes.
 #include <cstdint>
 #include <string>
 
-// Three passes over 1 MiB: about a millisecond. Each hash maps and faults in its memory afresh,
-// and 8 MiB at a few hundred sign-ins a second made the kernel's page-table lock the server's
-// bottleneck; the secret is 256 random bits, so the hash guards a leak, not a guessable word.
+// Two passes over 4 MiB: about 3 ms of one core. The secret is 256 random bits, so the hash
+// guards a leaked table, not a guessable word; the cost is a setting.
 struct SecretHashCost {
-  uint64_t operations = 3;
-  size_t memoryBytes = 1u << 20;
+  uint32_t passes = 2;
+  uint32_t memoryKiB = 4096;
 };
 
 class Secrets {

@@ -43,7 +43,7 @@ const char* ServerSettings::Usage() {
          "  --threads N             request threads, one per open client connection (256)\n"
          "  --connections N         PostgreSQL connections (24)\n"
          "  --session-hours N       lifetime of a sign-in (24)\n"
-         "  --hash-ops N --hash-mib N   Argon2id cost of a device secret (3, 1)\n"
+         "  --hash-passes N --hash-kib N   Argon2id cost of a device secret (2, 4096)\n"
          "  --account-rate R/B --address-rate R/B --signup-rate R/B   calls per second / burst\n"
          "  --test-clock            offer POST /v1/test/clock (tests only)\n";
 }
@@ -70,8 +70,8 @@ ServerSettings ServerSettings::FromCommandLine(int argc, char** argv) {
     else if (flag == "--threads") settings.threads = WholeNumber(flag, value, 1);
     else if (flag == "--connections") settings.connections = WholeNumber(flag, value, 1);
     else if (flag == "--session-hours") settings.sessionHours = WholeNumber(flag, value, 1);
-    else if (flag == "--hash-ops") settings.hashCost.operations = static_cast<uint64_t>(WholeNumber(flag, value, 1));
-    else if (flag == "--hash-mib") settings.hashCost.memoryBytes = static_cast<size_t>(WholeNumber(flag, value, 1)) << 20;
+    else if (flag == "--hash-passes") settings.hashCost.passes = static_cast<uint32_t>(WholeNumber(flag, value, 1));
+    else if (flag == "--hash-kib") settings.hashCost.memoryKiB = static_cast<uint32_t>(WholeNumber(flag, value, 8));
     else if (flag == "--account-rate") settings.accountRate = Rate(flag, value);
     else if (flag == "--address-rate") settings.addressRate = Rate(flag, value);
     else if (flag == "--signup-rate") settings.signupRate = Rate(flag, value);

@@ -62,7 +62,7 @@ void ServicesProcess::Start() {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
   std::vector<std::string> args = {PILLSTORM_SERVICES_BINARY, "--assets", PILLSTORM_ASSET_DIR, "--port", "0",
-                                   "--test-clock", "--hash-mib", "1", "--hash-ops", "1",
+                                   "--test-clock", "--hash-kib", "64", "--hash-passes", "1",
                                    "--connections", "8", "--threads", "32",
                                    "--signup-rate", "1000/1000", "--address-rate", "1000/1000"};
   args.insert(args.end(), flags.begin(), flags.end());

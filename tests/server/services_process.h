@@ -4,6 +4,7 @@
 // so tests run side by side.
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,5 +59,5 @@ class ServicesProcess {
   std::string database;
   std::string logFile;
   pid_t child = -1;
-  int port = 0;
+  std::atomic<int> port{0};  // moves when the program is started again under load
 };
