@@ -5,7 +5,8 @@
 // rank and neighbours. Prints reports per second, p50 and p99 of each call, and the same
 // cluster's pgbench simple-update rate measured in this run, with the ratio.
 //   services_load [--players N] [--clients C] [--seconds S] [--connections N] [--keep]
-//     --connections: the server's to PostgreSQL (64); --keep: reuse the cluster seeded last time
+//     --connections: the server's to PostgreSQL (64); --keep: reuse the cluster seeded last time;
+//     --replica: a streaming replica of the cluster (a second cluster here) serves the listings' reads
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@ struct Options {
   int seconds = 30;
   int connections = 64;  // the server's to PostgreSQL
   bool keep = false;
+  bool replica = false;
 };
 
 Options Parse(int argc, char** argv) {
@@ -52,12 +54,13 @@ Options Parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--keep") options.keep = true;
+    else if (flag == "--replica") options.replica = true;
     else if (i + 1 < argc && flag == "--players") options.players = std::stoll(argv[++i]);
     else if (i + 1 < argc && flag == "--clients") options.clients = std::stoi(argv[++i]);
     else if (i + 1 < argc && flag == "--seconds") options.seconds = std::stoi(argv[++i]);
     else if (i + 1 < argc && flag == "--connections") options.connections = std::stoi(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: services_load [--players N] [--clients C] [--seconds S] [--connections N] [--keep]\n");
+      std::fprintf(stderr, "usage: services_load [--players N] [--clients C] [--seconds S] [--connections N] [--keep] [--replica]\n");
       std::exit(2);
     }
   }
@@ -72,6 +75,12 @@ std::string Run(const std::string& command) {
   const int status = pipe != nullptr ? pclose(pipe) : -1;
   if (status != 0) throw std::runtime_error("failed (" + std::to_string(status) + "): " + command + "\n" + out);
   return out;
+}
+
+std::string ClusterAddress(const std::string& script, const std::filesystem::path& dir) {
+  std::string address = Run(script + " address " + dir.string());
+  address.pop_back();
+  return address;
 }
 
 int64_t NowMicros() {
@@ -200,8 +209,7 @@ int main(int argc, char** argv) {
   }
   setenv("PILLSTORM_PG_OPTIONS", "-c shared_buffers=2GB -c max_wal_size=8GB -c checkpoint_timeout=30min", 1);
   Run(script + " start " + cluster.string());
-  std::string clusterAddress = Run(script + " address " + cluster.string());
-  clusterAddress.pop_back();
+  const std::string clusterAddress = ClusterAddress(script, cluster);
   const std::string address = clusterAddress + " dbname=pillstorm";
   try {
     if (!reuse) {
@@ -212,11 +220,21 @@ int main(int argc, char** argv) {
                   std::chrono::duration<double>(Clock::now() - seedStart).count());
       Run("touch " + (cluster / "seeded").string());
     }
+    std::vector<std::string> environment = {"PILLSTORM_SERVICES_DATABASE=" + address};
+    const std::filesystem::path replica = cluster.parent_path() / "replica";
+    if (options.replica) {
+      Run(script + " stop " + replica.string() + " 2>/dev/null || true");
+      std::filesystem::remove_all(replica);
+      const auto copyStart = Clock::now();
+      Run(script + " replica " + replica.string() + " " + cluster.string());
+      environment.push_back("PILLSTORM_SERVICES_REPLICA=" + ClusterAddress(script, replica) + " dbname=pillstorm");
+      std::printf("streaming replica made and started in %.1f s\n", std::chrono::duration<double>(Clock::now() - copyStart).count());
+    }
     ChildProcess server(PILLSTORM_SERVICES_BINARY,
                         {"--assets", PILLSTORM_ASSET_DIR, "--port", "0", "--threads",
                          std::to_string(options.clients + 16), "--connections", std::to_string(options.connections), "--account-rate", "1000/1000",
                          "--address-rate", "1000000/1000000"},
-                        {"PILLSTORM_SERVICES_DATABASE=" + address});
+                        environment);
     int port = 0;
     const auto ready = server.SecondsUntilLine([&](const std::string& line) {
       const size_t colon = line.rfind(':');
@@ -247,6 +265,12 @@ int main(int argc, char** argv) {
                   Percentile(millis, 0.99), static_cast<long long>(samples.failures[call]));
     for (const auto& [call, what] : samples.firstFailure) std::printf("first failure of %s: %.200s\n", call.c_str(), what.c_str());
     std::printf("reports per second: %.0f\n", reportRate);
+    if (options.replica) {
+      std::printf("replica replay lag after the run, s: %s",
+                  Run("psql -tAq -c 'SELECT extract(epoch FROM now() - pg_last_xact_replay_timestamp())' '" +
+                      ClusterAddress(script, replica) + " dbname=pillstorm'").c_str());
+      Run(script + " stop " + replica.string());
+    }
     const double pgbench = PgbenchRate("/usr/lib/postgresql/15/bin/pgbench", clusterAddress, options.clients, std::min(options.seconds, 30));
     std::printf("pgbench simple-update, %d clients, same cluster: %.0f tps; reports / pgbench = %.2f\n", options.clients, pgbench,
                 reportRate / pgbench);

@@ -15,7 +15,8 @@ RequestBody::RequestBody(std::string_view text, std::initializer_list<const char
   object = nlohmann::json::parse(text, nullptr, false);
   if (object.is_discarded()) Refuse("the body is not JSON");
   if (!object.is_object()) Refuse("the body must be a JSON object");
-  for (const auto& [key, value] : object.items()) {
+  for (auto field = object.begin(); field != object.end(); ++field) {
+    const std::string& key = field.key();
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; }))
       Refuse("unknown field " + nlohmann::json(key).dump(-1, ' ', true).substr(0, 40));
   }

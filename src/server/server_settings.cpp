@@ -35,6 +35,7 @@ const char* ServerSettings::Usage() {
          "  --listen ADDR           address to listen on (127.0.0.1)\n"
          "  --port N                port, 0 for any free one (8480)\n"
          "  --database CONNINFO     PostgreSQL address (or PILLSTORM_SERVICES_DATABASE)\n"
+         "  --replica CONNINFO      a streaming replica the board listings read from (or PILLSTORM_SERVICES_REPLICA)\n"
          "  --assets DIR            the game's assets: config.json and levels.json\n"
          "  --pictures DIR          the cross-promotion pictures the feed names\n"
          "  --public-url URL        how clients reach this server, for the feed's picture links\n"
@@ -51,6 +52,7 @@ const char* ServerSettings::Usage() {
 ServerSettings ServerSettings::FromCommandLine(int argc, char** argv) {
   ServerSettings settings;
   if (const char* database = std::getenv("PILLSTORM_SERVICES_DATABASE")) settings.database = database;
+  if (const char* replica = std::getenv("PILLSTORM_SERVICES_REPLICA")) settings.replica = replica;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--test-clock") {
@@ -62,6 +64,7 @@ ServerSettings ServerSettings::FromCommandLine(int argc, char** argv) {
     if (flag == "--listen") settings.listenAddress = value;
     else if (flag == "--port") settings.port = WholeNumber(flag, value, 0);
     else if (flag == "--database") settings.database = value;
+    else if (flag == "--replica") settings.replica = value;
     else if (flag == "--assets") settings.assetDir = value;
     else if (flag == "--pictures") settings.pictureDir = value;
     else if (flag == "--public-url") settings.publicUrl = value;

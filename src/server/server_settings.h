@@ -1,7 +1,7 @@
 #pragma once
 // Everything an operator sets, from flags (see `pillstorm-services --help`); the database
-// address may come from PILLSTORM_SERVICES_DATABASE instead, so a password stays off the command
-// line.
+// addresses may come from PILLSTORM_SERVICES_DATABASE and PILLSTORM_SERVICES_REPLICA instead, so
+// a password stays off the command line.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +17,7 @@ struct ServerSettings {
   std::string listenAddress = "127.0.0.1";
   int port = 8480;  // 0: any free port, printed at start
   std::string database = "host=127.0.0.1 port=5432 dbname=pillstorm user=postgres";
+  std::string replica;  // a streaming replica for the board listings' reads; empty: the primary
   std::string assetDir;     // the game's assets: config.json, levels.json
   std::string pictureDir;   // the cross-promotion pictures
   std::string publicUrl = "http://127.0.0.1:8480";  // how clients reach us: the feed's picture links

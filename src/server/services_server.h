@@ -42,6 +42,8 @@ class ServicesServer {
   ServiceClock clock;
   const GameCatalog catalog;
   ConnectionPool pool;
+  // The board listings' reads; the primary's pool when no replica is set.
+  std::unique_ptr<ConnectionPool> replicaPool;
   RankIndex index;
   Accounts accounts;
   PlayerNames names;
