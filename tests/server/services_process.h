@@ -37,6 +37,7 @@ class ServicesProcess {
   void Kill();  // SIGKILL, and waits
 
   std::string DatabaseAddress() const;
+  int Port() const { return port; }
   // The server's log so far.
   std::string Log() const;
 
