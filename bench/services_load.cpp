@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
     const double reportRate = static_cast<double>(reports.load()) / elapsed;
     server.Signal(SIGTERM);
-    server.Wait();
+    const ChildEnd serverEnd = server.Wait();
 
     std::printf("%d clients, %d s, %lld players\n", options.clients, options.seconds, static_cast<long long>(options.players));
     std::printf("%-22s %10s %10s %10s %10s\n", "call", "count", "p50 ms", "p99 ms", "failed");
@@ -265,6 +265,8 @@ int main(int argc, char** argv) {
                   Percentile(millis, 0.99), static_cast<long long>(samples.failures[call]));
     for (const auto& [call, what] : samples.firstFailure) std::printf("first failure of %s: %.200s\n", call.c_str(), what.c_str());
     std::printf("reports per second: %.0f\n", reportRate);
+    std::printf("server: peak resident memory %.0f MiB, %.0f CPU seconds\n", static_cast<double>(serverEnd.peakRssKiB) / 1024,
+                serverEnd.cpuSeconds);
     if (options.replica) {
       std::printf("replica replay lag after the run, s: %s",
                   Run("psql -tAq -c 'SELECT extract(epoch FROM now() - pg_last_xact_replay_timestamp())' '" +

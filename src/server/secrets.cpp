@@ -3,7 +3,12 @@
 #include <argon2.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <semaphore>
+#include <thread>
 
 #include <stdexcept>
 #include <vector>
@@ -25,14 +30,42 @@ namespace {
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
 
-// Argon2's working memory, kept per thread: mapping it afresh for every hash (as libsodium does)
-// and unmapping it stops every core running the server's threads, and at a few hundred sign-ins
-// a second that was the server's bottleneck.
-thread_local std::vector<uint8_t> arena;
+// Argon2's working memory is lent from a few kept arenas, one per hash running: mapping it afresh
+// for every hash (as libsodium does) and unmapping it stops every core running the server's
+// threads, and at a few hundred sign-ins a second that was the server's bottleneck. At most one
+// hash per core runs at once, so the arenas stay as few as the cores.
+class ArenaLender {
+ public:
+  ArenaLender() : running(std::max(1u, std::thread::hardware_concurrency())) {}
+
+  std::unique_ptr<std::vector<uint8_t>> Borrow() {
+    running.acquire();
+    std::lock_guard lock(mutex);
+    if (kept.empty()) return std::make_unique<std::vector<uint8_t>>();
+    auto arena = std::move(kept.back());
+    kept.pop_back();
+    return arena;
+  }
+  void GiveBack(std::unique_ptr<std::vector<uint8_t>> arena) {
+    {
+      std::lock_guard lock(mutex);
+      kept.push_back(std::move(arena));
+    }
+    running.release();
+  }
+
+ private:
+  std::counting_semaphore<> running;
+  std::mutex mutex;
+  std::vector<std::unique_ptr<std::vector<uint8_t>>> kept;
+};
+
+ArenaLender lender;
+thread_local std::vector<uint8_t>* lent = nullptr;
 
 int LendArena(uint8_t** memory, size_t bytes) {
-  if (arena.size() < bytes) arena.resize(bytes);
-  *memory = arena.data();
+  if (lent->size() < bytes) lent->resize(bytes);
+  *memory = lent->data();
   return ARGON2_OK;
 }
 
@@ -56,8 +89,11 @@ std::vector<uint8_t> Argon2id(const std::string& secret, const std::vector<uint8
   context.allocate_cbk = LendArena;
   context.free_cbk = KeepArena;
   context.flags = ARGON2_DEFAULT_FLAGS;
-  if (const int result = argon2_ctx(&context, Argon2_id); result != ARGON2_OK)
-    throw std::runtime_error(std::string("argon2: ") + argon2_error_message(result));
+  std::unique_ptr<std::vector<uint8_t>> arena = lender.Borrow();
+  lent = arena.get();
+  const int result = argon2_ctx(&context, Argon2_id);
+  lender.GiveBack(std::move(arena));
+  if (result != ARGON2_OK) throw std::runtime_error(std::string("argon2: ") + argon2_error_message(result));
   return hash;
 }
 
