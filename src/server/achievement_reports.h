@@ -3,8 +3,6 @@
 // Progress outside 0..100 is refused (409, logged). The list gives each of the game's
 // achievements with the caller's progress and the share of all players who completed it; the
 // shares are counted again every ten seconds, not per call.
-#include <array>
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>

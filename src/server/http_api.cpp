@@ -11,7 +11,6 @@ constexpr size_t kLargestBody = 1024;
 constexpr size_t kLongestSecret = 128;
 constexpr size_t kLongestName = 80;  // bytes; the character count is the name's own rule
 constexpr int64_t kLargestScore = int64_t{1} << 53;
-constexpr int64_t kLargestAccount = INT64_MAX;
 
 int64_t QueryNumber(const httplib::Request& request, const char* name, int64_t fallback, int64_t lowest, int64_t highest) {
   if (!request.has_param(name)) return fallback;
@@ -159,7 +158,7 @@ void HttpApi::SignIn(const httplib::Request& request, httplib::Response& respons
   try {
     size_t used = 0;
     account = std::stoll(id, &used);
-    if (used != id.size() || account < 1 || account > kLargestAccount) throw std::invalid_argument(id);
+    if (used != id.size() || account < 1) throw std::invalid_argument(id);
   } catch (const std::exception&) {
     throw ApiError(400, "invalid_request", "account_id must be the id the account was created with");
   }

@@ -43,6 +43,7 @@ const char* ServerSettings::Usage() {
          "  --trusted-proxy ADDR    the reverse proxy whose X-Real-IP names the client\n"
          "  --threads N             request threads, one per open client connection (256)\n"
          "  --connections N         PostgreSQL connections (24)\n"
+         "  --read-connections N    connections of the board listings' own, to the replica if set (8)\n"
          "  --session-hours N       lifetime of a sign-in (24)\n"
          "  --hash-passes N --hash-kib N   Argon2id cost of a device secret (2, 4096)\n"
          "  --account-rate R/B --address-rate R/B --signup-rate R/B   calls per second / burst\n"
@@ -72,6 +73,7 @@ ServerSettings ServerSettings::FromCommandLine(int argc, char** argv) {
     else if (flag == "--trusted-proxy") settings.trustedProxy = value;
     else if (flag == "--threads") settings.threads = WholeNumber(flag, value, 1);
     else if (flag == "--connections") settings.connections = WholeNumber(flag, value, 1);
+    else if (flag == "--read-connections") settings.readConnections = WholeNumber(flag, value, 1);
     else if (flag == "--session-hours") settings.sessionHours = WholeNumber(flag, value, 1);
     else if (flag == "--hash-passes") settings.hashCost.passes = static_cast<uint32_t>(WholeNumber(flag, value, 1));
     else if (flag == "--hash-kib") settings.hashCost.memoryKiB = static_cast<uint32_t>(WholeNumber(flag, value, 8));

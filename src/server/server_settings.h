@@ -25,7 +25,8 @@ struct ServerSettings {
   std::string trustedProxy;  // the reverse proxy's address, whose X-Real-IP is believed
   bool testClock = false;   // offers POST /v1/test/clock; never in production
   int threads = 256;        // one per open client connection
-  int connections = 24;     // to PostgreSQL
+  int connections = 24;     // to PostgreSQL, for reports and everything else
+  int readConnections = 8;  // for the board listings' reads, so they never wait behind reports
   int sessionHours = 24;
   SecretHashCost hashCost;
   RateSetting accountRate{20, 60};

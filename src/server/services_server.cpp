@@ -27,15 +27,14 @@ ServicesServer::ServicesServer(ServerSettings given)
     : settings(std::move(given)),
       catalog(GameCatalog::Load(settings.assetDir)),
       pool(Migrated(settings.database), static_cast<size_t>(settings.connections), PrepareAll),
-      replicaPool(settings.replica.empty()
-                      ? nullptr
-                      : std::make_unique<ConnectionPool>(settings.replica, static_cast<size_t>(settings.connections), PrepareAll)),
+      readPool(settings.replica.empty() ? settings.database : settings.replica, static_cast<size_t>(settings.readConnections),
+               PrepareAll),
       index(pool),
       accounts(pool, clock, settings.hashCost, settings.sessionHours),
       names(pool),
       scores(pool, clock, catalog, index),
       achievements(pool, clock, catalog),
-      listing(replicaPool ? *replicaPool : pool, clock, catalog, index),
+      listing(readPool, clock, catalog, index),
       feed(pool, settings.publicUrl, settings.pictureDir),
       api(http, ApiParts{settings, clock, pool, catalog, accounts, names, scores, achievements, listing, feed}) {
   const int threads = settings.threads;

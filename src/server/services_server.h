@@ -42,8 +42,9 @@ class ServicesServer {
   ServiceClock clock;
   const GameCatalog catalog;
   ConnectionPool pool;
-  // The board listings' reads; the primary's pool when no replica is set.
-  std::unique_ptr<ConnectionPool> replicaPool;
+  // The board listings' reads, on the replica when one is set: a listing never waits for a
+  // connection behind the reports' transactions.
+  ConnectionPool readPool;
   RankIndex index;
   Accounts accounts;
   PlayerNames names;
