@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "api_ids.h"
 #include "services_process.h"
 
@@ -86,5 +88,29 @@ TEST(ListingApi, ARestartedServerRebuildsTheSameOrderFromTheDatabase) {
   const Reply after = server.Get(path, players[0].token);
   EXPECT_EQ(after.json["entries"], before.json["entries"]);
   EXPECT_EQ(after.json["me"], before.json["me"]);
+}
+}  // namespace
+
+namespace {
+TEST(ListingApi, AServerSeesWhatAnotherServerOnTheSameDatabaseKeptWithinASecond) {
+  ServicesProcess first;
+  ServicesProcess second(ServicesProcess::SameDatabase{first});
+  const ServicesProcess::Player alice = first.NewPlayer();
+  const ServicesProcess::Player bob = first.NewPlayer();
+  ASSERT_EQ(first.Post(ScorePath(kScoreBoard), {{"report_id", "other-0001"}, {"score", 300}}, alice.token).status, 200);
+  ASSERT_EQ(second.Post(ScorePath(kScoreBoard), {{"report_id", "other-0002"}, {"score", 500}}, bob.token).status, 200);
+  const std::string path = std::string("/v1/leaderboards/") + kScoreBoard + "/today";
+  nlohmann::json seen;
+  for (int wait = 0; wait < 40; ++wait) {
+    seen = second.Get(path, alice.token).json;
+    if (seen["total"] == 2) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(seen["total"], 2);
+  EXPECT_EQ(seen["me"]["rank"], 2);
+  EXPECT_EQ(Scores(seen["above"]), (std::vector<int64_t>{500}));
+  for (int wait = 0; wait < 40 && first.Get(path, bob.token).json["me"].is_null(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(first.Get(path, bob.token).json["me"]["rank"], 1);
 }
 }  // namespace

@@ -52,6 +52,12 @@ ServicesProcess::ServicesProcess(std::vector<std::string> givenFlags, std::strin
   Start();
 }
 
+ServicesProcess::ServicesProcess(SameDatabase same)
+    : flags(same.other.flags), clusterDir(same.other.clusterDir), database(same.other.database),
+      logFile(same.other.logFile + ".second") {
+  Start();
+}
+
 ServicesProcess::~ServicesProcess() {
   if (child > 0) Stop();
 }

@@ -25,6 +25,11 @@ class ServicesProcess {
  public:
   // Starts on a new database in the cluster at `clusterDir` (the CTest one by default).
   explicit ServicesProcess(std::vector<std::string> flags = {}, std::string clusterDir = "");
+  // A second server on the database of `other`, as servers behind one load balancer are.
+  struct SameDatabase {
+    const ServicesProcess& other;
+  };
+  explicit ServicesProcess(SameDatabase same);
   ~ServicesProcess();
 
   static std::string TestClusterDir();
