@@ -1,8 +1,8 @@
 #include "server/promotion_feed.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "server/api_error.h"
 #include "server/server_log.h"
@@ -14,9 +14,15 @@ bool FitsTheLine(const std::string& field, const char* refused) {
   return !field.empty() && field.find_first_of(refused) == std::string::npos;
 }
 
+// [A-Za-z0-9_-]{1,64} then .png or .jpg: nothing that could name another folder.
 bool IsPictureFileName(const std::string& name) {
-  static const std::regex plain("[A-Za-z0-9_-]{1,64}\\.(png|jpg)");
-  return std::regex_match(name, plain);
+  const size_t dot = name.find('.');
+  if (dot == 0 || dot > 64 || dot == std::string::npos) return false;
+  const std::string extension = name.substr(dot);
+  if (extension != ".png" && extension != ".jpg") return false;
+  return std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dot), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
 }
 }  // namespace
 

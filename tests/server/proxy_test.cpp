@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -44,7 +43,13 @@ std::string Rendered(const std::string& dir, int listenPort, int serverPort) {
       {"@KEY@", "ssl_certificate_key " + dir + "/key.pem;"},
       {"@UPSTREAM@", "server 127.0.0.1:" + std::to_string(serverPort) + ";"},
   };
-  for (const auto& [mark, line] : marks) conf = std::regex_replace(conf, std::regex(".*# " + std::string(mark) + "\\n"), line + "\n");
+  for (const auto& [mark, line] : marks) {
+    const size_t at = conf.find(std::string("# ") + mark);
+    EXPECT_NE(at, std::string::npos) << mark;
+    if (at == std::string::npos) continue;
+    const size_t start = conf.rfind('\n', at) + 1;
+    conf.replace(start, conf.find('\n', at) - start, line);
+  }
   return conf;
 }
 
