@@ -44,7 +44,7 @@ std::string Rendered(const std::string& dir, int listenPort, int serverPort) {
       {"@UPSTREAM@", "server 127.0.0.1:" + std::to_string(serverPort) + ";"},
   };
   for (const auto& [mark, line] : marks) {
-    const size_t at = conf.find(std::string("# ") + mark);
+    const size_t at = conf.find(std::string("# ") + mark + "\n");
     EXPECT_NE(at, std::string::npos) << mark;
     if (at == std::string::npos) continue;
     const size_t start = conf.rfind('\n', at) + 1;
