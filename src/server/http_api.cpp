@@ -71,8 +71,8 @@ HttpApi::HttpApi(httplib::Server& inServer, ApiParts inParts)
   Route("GET", R"(/v1/leaderboards/([^/]+)/([^/]+))", Access::Player, bind(&Self::ListBoard));
   Route("POST", R"(/v1/achievements/([^/]+)/progress)", Access::Player, bind(&Self::ReportProgress));
   Route("GET", "/v1/achievements", Access::Player, bind(&Self::ListAchievements));
-  Route("GET", "/v1/feed", Access::Player, bind(&Self::Feed));
-  Route("GET", R"(/v1/feed/pictures/([^/]+))", Access::Player, bind(&Self::FeedPicture));
+  Route("GET", "/v1/feed", Access::Anyone, bind(&Self::Feed));
+  Route("GET", R"(/v1/feed/pictures/([^/]+))", Access::Anyone, bind(&Self::FeedPicture));
   Route("GET", "/v1/health", Access::Anyone, bind(&Self::Health));
   if (parts.settings.testClock) Route("POST", "/v1/test/clock", Access::Anyone, bind(&Self::SetClock));
   // A browser asks before a cross-origin call with a token.

@@ -111,15 +111,15 @@ TEST(RequestsApi, TheFeedServesThePromotionLineAndItsPicture) {
               "(3, 'spring.png', 'https://example.com/three', 'Three', true)");
     work.commit();
   }
-  const Reply feed = server.Get("/v1/feed?output=tsv", player.token);
+  // The game reads the feed before anyone signs in, as a plain GET.
+  const Reply feed = server.Get("/v1/feed?output=tsv", "");
   EXPECT_EQ(feed.status, 200);
   EXPECT_EQ(feed.body,
             "https://services.pillstorm.example/v1/feed/pictures/spring.png,"
             "https://play.google.com/store/apps/details?id=com.example.two,Two\n");
-  const Reply picture = server.Get("/v1/feed/pictures/spring.png", player.token);
+  const Reply picture = server.Get("/v1/feed/pictures/spring.png", "");
   EXPECT_EQ(picture.status, 200);
   EXPECT_EQ(picture.body, png);
   EXPECT_EQ(server.Get("/v1/feed/pictures/missing.png", player.token).status, 404);
-  EXPECT_EQ(server.Get("/v1/feed/pictures/spring.png", "").status, 401);
 }
 }  // namespace
