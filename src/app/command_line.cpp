@@ -23,7 +23,8 @@ template <class Value>
 Setter NumberFlag(Value low, Value high, const char* what, std::function<void(Options&, Value)> store) {
   return [=](Options& options, const std::string& text) -> std::optional<std::string> {
     auto value = ParseNumber<Value>(text);
-    if (!value || *value < low || *value > high) return std::string(what);
+    // Written so that NaN, which compares false with both limits, falls outside them too.
+    if (!value || !(*value >= low && *value <= high)) return std::string(what);
     store(options, *value);
     return std::nullopt;
   };

@@ -28,6 +28,7 @@
 #include "platform/desktop/sdl_backend.h"
 #include "platform/desktop/windowed_loop.h"
 #include "platform/objects/engine.h"
+#include "platform/objects/error_line.h"
 #include "platform/objects/log.h"
 #include "platform/storage/prefs.h"
 #include "platform/objects/random.h"
@@ -71,13 +72,13 @@ template <class Data, class Read>
 std::optional<std::shared_ptr<const Data>> LoadDataFile(const char* fileName, Read read) {
   auto file = platform::AssetDir::Find(fileName);
   if (!file) {
-    std::fprintf(stderr, "pillstorm: %s: not found in any assets folder\n", fileName);
+    platform::ErrorLine::Print(std::string("pillstorm: ") + fileName + ": not found in any assets folder");
     return std::nullopt;
   }
   try {
     return std::make_shared<const Data>(read(*file));
   } catch (const DataFileError& error) {
-    std::fprintf(stderr, "pillstorm: %s\n", error.what());
+    platform::ErrorLine::Print(std::string("pillstorm: ") + error.what());
     return std::nullopt;
   }
 }
@@ -95,7 +96,7 @@ int RunScript(platform::Engine& engine, const Options& options, const std::vecto
   runner.UseScreenshots(std::move(screenshots));
   auto failure = runner.Run(commands);
   if (!failure) return 0;
-  std::fprintf(stderr, "%s\n", script::ScriptFile::Describe(*options.script, *failure).c_str());
+  platform::ErrorLine::Print(script::ScriptFile::Describe(*options.script, *failure));
   return 1;
 }
 
@@ -131,7 +132,7 @@ int RunInWindow(const Options& options, const LevelTable& levels, const TuningVa
   if (!script) window.remembered = memory.Recall();
   auto created = platform::SdlBackend::Create(window);
   if (auto* error = std::get_if<std::string>(&created)) {
-    std::fprintf(stderr, "pillstorm: %s\n", error->c_str());
+    platform::ErrorLine::Print("pillstorm: " + *error);
     return 1;
   }
   auto backend = std::move(std::get<std::unique_ptr<platform::SdlBackend>>(created));
@@ -170,7 +171,7 @@ std::optional<int> LoadScript(const Options& options, Script& script) {
   if (!options.script) return std::nullopt;
   auto loaded = script::ScriptFile::Load(*options.script);
   if (auto* problem = std::get_if<std::string>(&loaded)) {
-    std::fprintf(stderr, "%s\n", problem->c_str());
+    platform::ErrorLine::Print(*problem);
     return 1;
   }
   script = std::get<std::vector<script::Command>>(std::move(loaded));
@@ -190,7 +191,7 @@ std::optional<int> ClaimDataDir(const std::filesystem::path& dataDir, const Opti
   if (lock->state() == platform::DataDirLock::State::TakenByAnother) {
     const std::string line = "pillstorm: " + lock->problem();
     if (!options.headless) platform::MessageBox::ShowError("Pillstorm", line);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    platform::ErrorLine::Print(line);
     return 1;
   }
   if (lock->state() == platform::DataDirLock::State::NotPossible) platform::Log::Error("pillstorm: " + lock->problem());

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "platform/objects/error_line.h"
 
 // A page has no terminal: the line that stopped the program is shown on it.
 static int Finished(int status) {
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = ParseCommandLine(args);
   if (auto* error = std::get_if<CommandLineError>(&parsed)) {
-    std::fprintf(stderr, "pillstorm: %s\n", error->message.c_str());
+    platform::ErrorLine::Print("pillstorm: " + error->message);
     return Finished(2);
   }
   const Options& options = std::get<Options>(parsed);

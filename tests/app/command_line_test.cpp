@@ -81,6 +81,47 @@ TEST(CommandLineTest, BadFlagsAndValuesGiveOneLineAndStatusTwo) {
   }
 }
 
+// A NaN compares false with both limits, so a range check alone let it through.
+TEST(CommandLineTest, EveryNumericFlagRefusesNaNAndInfinities) {
+  const char* flags[] = {"--seed", "--seconds", "--frames", "--soak-report", "--frame-dt", "--fps", "--width", "--height"};
+  const char* values[] = {"nan", "-nan", "NaN", "nan(1)", "inf", "-inf", "infinity", "-INFINITY"};
+  for (const char* flag : flags) {
+    for (const char* value : values) {
+      const std::string args = std::string("--headless ") + flag + " '" + value + "'";
+      ProgramRun run = RunProgram(args);
+      EXPECT_EQ(run.status, 2) << args;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
+      EXPECT_NE(run.err.find(std::string("bad value '") + value + "' for " + flag), std::string::npos) << args << ": " << run.err;
+    }
+  }
+}
+
+// Text from outside reaches the terminal as one line of visible characters, as log lines do.
+TEST(CommandLineTest, ErrorLinesEscapeTheBytesTheyEcho) {
+  const std::string dir = FreshDataDir("escape");
+  std::filesystem::create_directories(dir);
+  const std::string script = dir + "/evil.txt";
+  std::ofstream(script) << "press \x1b[2JEvil\x07\n";
+  struct Case {
+    const char* name;
+    std::string args;
+    const char* shown;
+  } cases[] = {
+      {"a flag's value", "--headless --frames \"$(printf '1\\033[2J\\nx')\"", "bad value '1\\x1b[2J\\nx' for --frames"},
+      {"a script's word", "--headless --script " + script + " --data-dir " + dir, "\\x1b[2JEvil\\x07"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run = RunProgram(c.args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(c.shown), std::string::npos) << run.err;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(CommandLineTest, HelpAndVersionAnswerAndStop) {
   ProgramRun help = RunProgram("--help");
   EXPECT_EQ(help.status, 0);

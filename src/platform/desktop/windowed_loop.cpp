@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/desktop/sdl_backend.h"
+#include "platform/objects/error_line.h"
 #include "platform/objects/engine.h"
 
 namespace platform {
@@ -51,7 +52,7 @@ class FramePacer {
 
 int ScreenshotOutcome(const std::optional<std::string>& error) {
   if (!error) return 0;
-  std::fprintf(stderr, "%s\n", error->c_str());
+  ErrorLine::Print(*error);
   return 1;
 }
 
@@ -71,8 +72,8 @@ int RunWindowed(Engine& engine, SdlBackend& backend, const LoopOptions& options)
     pacer.SleepRest();
   }
   if (!wantsScreenshot) return 0;
-  std::fprintf(stderr, "cannot write screenshot %s: the run ended before frame %llu\n", options.screenshotPath.c_str(),
-               static_cast<unsigned long long>(options.screenshotFrame));
+  ErrorLine::Print("cannot write screenshot " + options.screenshotPath + ": the run ended before frame " +
+                   std::to_string(options.screenshotFrame));
   return 1;
 }
 
