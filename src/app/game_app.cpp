@@ -34,6 +34,7 @@
 #include "platform/objects/random.h"
 #include "platform/interface/window_placement.h"
 #include "scenes/audio_synth.h"
+#include "services/local/local_game_services.h"
 #include "scenes/procedural_art.h"
 #include "scenes/scene_list.h"
 
@@ -43,6 +44,7 @@ using Script = std::optional<std::vector<script::Command>>;
 
 constexpr int kWindowIconSize = 64;
 constexpr const char* kWindowFile = "window.txt";
+constexpr const char* kPrefsFile = "prefs.sqlite";
 
 // Headless both clocks are virtual: each frame is `frameDt` of real time, so runs repeat.
 int RunHeadless(platform::Engine& engine, const Options& options) {
@@ -178,22 +180,21 @@ std::optional<int> LoadScript(const Options& options, Script& script) {
   return std::nullopt;
 }
 
-// A second copy on the same data directory stops with one line (and, in a window, a message
-// box first). A directory that cannot be used does not stop the game: it plays, and the store
-// saves as soon as it can.
+// A second copy on the same data directory, or on one that shares its stores, stops with one
+// line (and, in a window, a message box first). The lock is taken even when the directory cannot
+// be used: the game plays on in memory there and saves once it can, and two copies doing that
+// would overwrite each other.
 std::optional<int> ClaimDataDir(const std::filesystem::path& dataDir, const Options& options,
                                 std::optional<platform::DataDirLock>& lock) {
-  if (auto problem = platform::DataDir::Prepare(dataDir)) {
-    platform::Log::Error("pillstorm: " + *problem + "; progress is kept in memory until it can be saved");
-    return std::nullopt;
-  }
-  lock.emplace(dataDir);
+  const auto problem = platform::DataDir::Prepare(dataDir);
+  lock.emplace(dataDir, std::vector<std::filesystem::path>{dataDir / kPrefsFile, dataDir / LocalGameServices::kRecordFile});
   if (lock->state() == platform::DataDirLock::State::TakenByAnother) {
     const std::string line = "pillstorm: " + lock->problem();
     if (!options.headless) platform::MessageBox::ShowError("Pillstorm", line);
     platform::ErrorLine::Print(line);
     return 1;
   }
+  if (problem) platform::Log::Error("pillstorm: " + *problem + "; progress is kept in memory until it can be saved");
   if (lock->state() == platform::DataDirLock::State::NotPossible) platform::Log::Error("pillstorm: " + lock->problem());
   return std::nullopt;
 }
@@ -210,7 +211,7 @@ int RunGame(const Options& options) {
   auto dataDir = platform::DataDir::Resolve(options.dataDir);
   std::optional<platform::DataDirLock> lock;
   if (auto status = ClaimDataDir(dataDir, options, lock)) return *status;
-  platform::PrefsStore store(dataDir / "prefs.sqlite");
+  platform::PrefsStore store(dataDir / kPrefsFile);
   AudioSynth::KeepLoopsIn(dataDir / "sounds");
   // Read while the window opens and the boot scene waits; joined when the run ends.
   const auto loops = AudioSynth::PrepareLoops();

@@ -191,6 +191,21 @@ TEST(CommandLineTest, ASecondCopyOnTheSameDataDirectorySaysSoInOneLineAndStops) 
   std::filesystem::remove_all(dir);
 }
 
+// A directory that cannot be used lets the game play in memory, but still only one copy of it.
+TEST(CommandLineTest, ASecondCopyIsRefusedOnADataDirectoryThatCannotBeUsed) {
+  const std::string file = FreshDataDir("unusable-second");
+  std::ofstream(file) << "a file where the data directory should be";
+  for (const std::string& dataDir : {file, file + "/inside"}) {
+    SCOPED_TRACE(dataDir);
+    platform::DataDirLock firstCopy(dataDir);
+    ASSERT_EQ(firstCopy.state(), platform::DataDirLock::State::Owned) << firstCopy.problem();
+    ProgramRun run = RunProgram("--headless --frames 5 --data-dir " + dataDir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "pillstorm: another copy of the game is using data directory \"" + dataDir + "\"; close it first\n");
+  }
+  std::filesystem::remove(file);
+}
+
 TEST(CommandLineTest, TheMusicIsBuiltAtTheFirstStartAndADamagedKeptLoopIsBuiltAgain) {
   const std::string dir = FreshDataDir("sounds");
   ASSERT_EQ(RunProgram("--headless --frames 1 --data-dir " + dir).status, 0);

@@ -8,12 +8,6 @@
 #include "services/local/game_services_catalogue.h"
 #include "services/local/game_services_pages.h"
 
-namespace {
-
-constexpr const char* kRecordFile = "game_services.sqlite";
-
-}  // namespace
-
 LocalGameServices::LocalGameServices(std::unique_ptr<GameServicesStore> store) {
   state_->store = std::move(store);
 }

@@ -18,6 +18,8 @@
 class LocalGameServices : public platform::GameServicesProvider {
  public:
   static constexpr float kSignInSeconds = 1;
+  // Beside the preferences' store, in the data directory.
+  static constexpr const char* kRecordFile = "game_services.sqlite";
 
   explicit LocalGameServices(std::unique_ptr<GameServicesStore> store);
   // With the record beside the preferences' store, or in memory when there is none.
