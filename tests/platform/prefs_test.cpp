@@ -429,9 +429,12 @@ TEST_F(PrefsTest, UncreatableStoreRunsInMemoryWithOneError) {
     EXPECT_EQ(store.GetFloat("f"), 0.5f);
     EXPECT_EQ(store.GetString("s"), "kept for the run");
   }
+  // One line when it starts, one at the end naming what the run could not keep.
   const auto errors = ErrorLines();
-  ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(Log::Texts());
+  ASSERT_EQ(errors.size(), 2u) << testing::PrintToString(Log::Texts());
   EXPECT_NE(errors[0].text.find(file.string()), std::string::npos) << errors[0].text;
+  EXPECT_EQ(errors[1].text.rfind("prefs: could not save \"f\", \"i\", \"s\" to \"" + file.string() + "\"", 0), 0u)
+      << errors[1].text;
   EXPECT_EQ(ReadBytes(dir_ / "blocker"), "a file where a directory should be");
   EXPECT_EQ(PrefsStore(file).GetInt("i"), 0);
 }
@@ -464,6 +467,101 @@ TEST_F(PrefsTest, WhatWaitsForARetryIsTriedOnceMoreWhenTheStoreGoes) {
     fs::remove(dir_ / "blocker");
   }
   EXPECT_EQ(PrefsStore(file).GetInt("HighScore"), 40);
+}
+
+// Another program (a backup, a sync tool) holding the store's write lock, as long as it lives.
+class WriteLockHolder {
+ public:
+  explicit WriteLockHolder(const fs::path& file) {
+    sqlite3_open(file.c_str(), &db_);
+    held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~WriteLockHolder() { Release(); }
+  bool held() const { return held_; }
+  // Changes a value behind the game's back, then lets go.
+  void Release(const char* sql = nullptr) {
+    if (db_ == nullptr) return;
+    if (sql != nullptr) sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool held_ = false;
+};
+
+// At the end of a run the store waits a while for a program that holds it; then it names in one
+// line what it could not save.
+TEST_F(PrefsTest, AtTheEndValuesWaitABoundedTimeForAHeldStoreAndWhatIsLeftIsNamed) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds heldFor;
+    bool saved;
+  } cases[] = {{"let go during the wait", std::chrono::milliseconds(500), true},
+               {"held past the wait", std::chrono::milliseconds(8000), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file_);
+    { PrefsStore(file_).SetInt("HighScore", 1); }
+    Log::Clear();
+    auto holder = std::make_unique<WriteLockHolder>(file_);
+    ASSERT_TRUE(holder->held());
+    std::thread release([&holder, &c] {
+      std::this_thread::sleep_for(c.heldFor);
+      holder->Release();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    {
+      PrefsStore store(file_);
+      store.SetInt("HighScore", 250);
+      store.SetString("DateTime", "07/02/2020 16:58:09");
+      ASSERT_TRUE(store.SavingProblem().has_value());
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    release.join();
+    EXPECT_LT(waited, std::chrono::seconds(8)) << "the wait is bounded";
+    const auto errors = ErrorLines();
+    if (c.saved) {
+      EXPECT_EQ(PrefsStore(file_).GetInt("HighScore"), 250);
+      EXPECT_EQ(errors.size(), 1u) << "only the first failure: " << testing::PrintToString(Log::Texts());
+    } else {
+      EXPECT_EQ(PrefsStore(file_).GetInt("HighScore"), 1);
+      ASSERT_EQ(errors.size(), 2u) << testing::PrintToString(Log::Texts());
+      EXPECT_EQ(errors[1].text, "prefs: could not save \"DateTime\", \"HighScore\" to \"" + file_.string() +
+                                    "\" before the game closed (another program is using the saved data)");
+    }
+  }
+}
+
+// "Nothing was lost" is said only once the file is known to hold what the run holds.
+TEST_F(PrefsTest, SavingAgainSaysNothingWasLostOnlyWhenTheFileHoldsWhatTheRunHolds) {
+  struct Case {
+    const char* name;
+    const char* behindOurBack;
+    bool nothingLost;
+  } cases[] = {{"the file kept every value", nullptr, true},
+               {"a value changed behind the run's back", "UPDATE prefs SET value = 5 WHERE key = 'HighScore'", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file_);
+    PrefsStore store(file_);
+    store.SetInt("HighScore", 120);
+    WriteLockHolder holder(file_);
+    ASSERT_TRUE(holder.held());
+    Log::Clear();
+    store.SetInt("Kills", 7);
+    ASSERT_TRUE(store.SavingProblem().has_value());
+    holder.Release(c.behindOurBack);
+    ASSERT_TRUE(store.SaveUnsaved());
+    const std::string again = "prefs: saving to \"" + file_.string() + "\" again";
+    const std::vector<std::string> said = Log::Texts();
+    EXPECT_EQ(std::count(said.begin(), said.end(), again + "; nothing was lost"), c.nothingLost ? 1 : 0)
+        << testing::PrintToString(said);
+    EXPECT_EQ(std::count_if(said.begin(), said.end(), [&](const std::string& line) { return line.rfind(again, 0) == 0; }), 1)
+        << testing::PrintToString(said);
+  }
 }
 
 TEST_F(PrefsTest, FacadeWithoutAStoreReadsDefaultsDropsWritesAndLogsNothing) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cctype>
 #include <cmath>
@@ -17,8 +18,10 @@
 #include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/objects/log.h"
+#include "platform/storage/saving_problems.h"
 #include "platform/storage/store_file.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/storage_sync.h"
@@ -70,6 +73,9 @@ Failure Classify(int code) {
   }
 }
 
+// A store another program holds is worth waiting for at the end of a run; other trouble is not.
+constexpr const char* kHeldByAnother = "another program is using the saved data";
+
 // Said to the player on the main menu, so in words a player knows where there are some.
 std::string Reason(sqlite3* db, int code) {
   switch (code & 0xff) {
@@ -78,7 +84,7 @@ std::string Reason(sqlite3* db, int code) {
     case SQLITE_CANTOPEN: return "the data folder cannot be used";
     case SQLITE_IOERR: return "the disk cannot be written";
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "another program is using the saved data";
+    case SQLITE_LOCKED: return kHeldByAnother;
     default: return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
   }
 }
@@ -323,6 +329,24 @@ constexpr int kOpenBusyMs = 2000;
 constexpr int kWriteBusyMs = 100;
 // How often unsaved values are tried again when no write comes to try them.
 constexpr auto kRetryEvery = std::chrono::seconds(2);
+// At the end of a run, how long values wait for a store another program holds.
+constexpr auto kClosingWait = std::chrono::seconds(3);
+constexpr auto kClosingRetryEvery = std::chrono::milliseconds(100);
+
+// NaN is the same value as NaN here: it is what was stored.
+bool SameValue(const Value& a, const Value& b) {
+  const auto* fa = std::get_if<float>(&a);
+  const auto* fb = std::get_if<float>(&b);
+  if (fa != nullptr && fb != nullptr && std::isnan(*fa) && std::isnan(*fb)) return true;
+  return a == b;
+}
+
+std::string QuotedKeys(std::vector<std::string> keys) {
+  std::sort(keys.begin(), keys.end());
+  std::string list;
+  for (const std::string& key : keys) list += (list.empty() ? "\"" : ", \"") + key + "\"";
+  return list;
+}
 
 }  // namespace
 
@@ -337,6 +361,8 @@ struct PrefsStore::State {
   // Why they could not be written, while there are any.
   std::optional<std::string> problem;
   std::chrono::steady_clock::time_point lastAttempt;
+  // Keys whose value in the file, opened again, was not this run's.
+  std::vector<std::string> changedOnReopen;
   // Rows still readable in a store that failed its integrity check.
   ValueMap salvaged;
   std::vector<std::string> misfits;
@@ -516,7 +542,52 @@ struct PrefsStore::State {
     }
     ReportMisfits();
     for (const auto& [key, value] : unsaved) values.insert_or_assign(key, value);
+    for (const auto& [key, value] : kept) {
+      auto now = values.find(key);
+      if (now == values.end() || !SameValue(now->second, value)) changedOnReopen.push_back(key);
+    }
     return true;
+  }
+
+  // Keys whose value in the file is not the one this run holds.
+  std::vector<std::string> Differences() {
+    ValueMap onDisk;
+    std::vector<std::string> differ = std::move(changedOnReopen);
+    changedOnReopen.clear();
+    const bool read = Load(onDisk).failure == Failure::None;
+    misfits.clear();
+    for (const auto& [key, value] : values) {
+      auto stored = onDisk.find(key);
+      if (!read || stored == onDisk.end() || !SameValue(stored->second, value)) differ.push_back(key);
+    }
+    std::sort(differ.begin(), differ.end());
+    differ.erase(std::unique(differ.begin(), differ.end()), differ.end());
+    return differ;
+  }
+
+  // Said only once the file is read back: a claim that nothing was lost must be true.
+  void ReportSavingAgain() {
+    const std::string again = "prefs: saving to \"" + file.string() + "\" again";
+    std::vector<std::string> differ = Differences();
+    if (differ.empty()) {
+      Log::Info(again + "; nothing was lost");
+    } else {
+      Log::Warning(again + "; the file holds other values than this run for " + QuotedKeys(std::move(differ)));
+    }
+  }
+
+  // The end of a run: a store another program holds is waited for a while; what still cannot be
+  // saved after that is named, never dropped in silence.
+  void SaveBeforeClosing() {
+    if (unsaved.empty()) return;
+    const auto giveUp = std::chrono::steady_clock::now() + kClosingWait;
+    while (!SaveUnsaved() && problem == kHeldByAnother && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(kClosingRetryEvery);
+    if (unsaved.empty()) return;
+    std::vector<std::string> keys;
+    for (const auto& entry : unsaved) keys.push_back(entry.first);
+    Log::Error("prefs: could not save " + QuotedKeys(std::move(keys)) + " to \"" + file.string() +
+               "\" before the game closed (" + problem.value_or("unknown") + ")");
   }
 
   int WriteOne(const std::string& key, const Value& value) {
@@ -560,7 +631,7 @@ struct PrefsStore::State {
 #ifdef __EMSCRIPTEN__
     web::SyncStorageSoon();
 #endif
-    if (problem) Log::Info("prefs: saving to \"" + file.string() + "\" again; nothing was lost");
+    if (problem) ReportSavingAgain();
     problem.reset();
     return true;
   }
@@ -591,14 +662,16 @@ struct PrefsStore::State {
 
 PrefsStore::PrefsStore(const std::filesystem::path& file) : state_(std::make_unique<State>()) {
   state_->file = file;
+  SavingProblems::Watch(&state_->problem);
   state_->Open();
 }
 
 PrefsStore::~PrefsStore() {
   // A store going away while still in use must not leave the facade pointing at it.
   if (current == this) current = nullptr;
-  // The retries run on a timer; what still waits for one gets a last try before the run ends.
-  if (!state_->unsaved.empty()) state_->SaveUnsaved();
+  // The retries run on a timer; what still waits for one gets its last tries before the run ends.
+  state_->SaveBeforeClosing();
+  SavingProblems::Forget(&state_->problem);
 }
 
 int32_t PrefsStore::GetInt(std::string_view key) const { return state_->Get<int32_t>(key); }

@@ -1,0 +1,26 @@
+#include "platform/storage/saving_problems.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::vector<const std::optional<std::string>*>& Watched() {
+  static std::vector<const std::optional<std::string>*> watched;
+  return watched;
+}
+
+}  // namespace
+
+void SavingProblems::Watch(const std::optional<std::string>* problem) { Watched().push_back(problem); }
+
+void SavingProblems::Forget(const std::optional<std::string>* problem) { std::erase(Watched(), problem); }
+
+std::optional<std::string> SavingProblems::First() {
+  for (const auto* problem : Watched())
+    if (*problem) return *problem;
+  return std::nullopt;
+}
+
+}  // namespace platform
