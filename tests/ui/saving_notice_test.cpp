@@ -14,6 +14,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/objects/scene.h"
 #include "platform/interface/ui.h"
+#include "services/local/game_services_store.h"
 
 namespace {
 
@@ -61,6 +62,28 @@ TEST_F(SavingNoticeTest, SaysWhyWhileProgressCannotBeSavedAndGoesOnceItIsSaved) 
   ASSERT_TRUE(store.SaveUnsaved());
   Frames(1);
   EXPECT_FALSE(label->gameObject().activeSelf());
+}
+
+// Scores and achievements are progress too: their record's trouble shows the same notice.
+TEST_F(SavingNoticeTest, CoversTheGameServicesRecordAsItCoversThePreferences) {
+  platform::PrefsStore prefs(dir_ / "prefs.db");
+  platform::Prefs::Use(&prefs);
+  std::ofstream(dir_ / "blocker") << "a file where the record's folder should be";
+  auto label = BuildNotice();
+  {
+    GameServicesStore record(dir_ / "blocker" / "game_services.sqlite");
+    record.SubmitScore("board", 10);
+    Frames(1);
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->gameObject().activeSelf());
+    EXPECT_EQ(label->text.rfind("Progress cannot be saved: ", 0), 0u) << label->text;
+
+    fs::remove(dir_ / "blocker");
+    EXPECT_TRUE(record.SubmitScore("board", 20));
+    Frames(1);
+    EXPECT_FALSE(label->gameObject().activeSelf()) << "saved once the folder could be made";
+  }
+  EXPECT_EQ(GameServicesStore(dir_ / "blocker" / "game_services.sqlite").BestScore("board"), 20);
 }
 
 TEST_F(SavingNoticeTest, StaysHiddenWhileEverythingIsSaved) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include <variant>
 
 #include "platform/objects/log.h"
+#include "platform/storage/saving_problems.h"
 #include "platform/storage/store_file.h"
 
 namespace {
@@ -44,6 +46,10 @@ bool IsDamage(int code) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
+// Our own fixed statements only fail this way on tables of another shape: another program's
+// file under our name.
+bool IsForeign(int code) { return (code & 0xff) == SQLITE_ERROR; }
+
 enum class Opened { Usable, Damaged, Unusable };
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
@@ -58,6 +64,9 @@ struct GameServicesStore::State {
   sqlite3* db = nullptr;
   std::map<std::string, int64_t, std::less<>> scores;
   std::map<std::string, double, std::less<>> progress;
+  // Why the record cannot be saved, while it cannot; what it holds then waits in memory.
+  std::optional<std::string> problem;
+  bool unsaved = false;
 
   ~State() { sqlite3_close_v2(db); }
 
@@ -75,13 +84,15 @@ struct GameServicesStore::State {
       Failed();
       return {Opened::Damaged, *damage};
     }
+    // Tables of another shape are found before the journal mode changes anything in the file.
+    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK || !Load()) {
+      const int code = sqlite3_errcode(db);
+      return {IsDamage(code) || IsForeign(code) ? Opened::Damaged : Opened::Unusable, Failed()};
+    }
     // WAL with synchronous=NORMAL: a commit survives a killed process, and the reports of a
     // game's end (up to twelve) cost no fsync each, mid-frame.
-    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK || !Load()) {
-      const Opened outcome = IsDamage(sqlite3_errcode(db)) ? Opened::Damaged : Opened::Unusable;
-      return {outcome, Failed()};
-    }
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+      return {IsDamage(sqlite3_errcode(db)) ? Opened::Damaged : Opened::Unusable, Failed()};
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(db, kWriteBusyMs);
     return {Opened::Usable, {}};
@@ -99,18 +110,24 @@ struct GameServicesStore::State {
     return damage;
   }
 
+  // What the run holds stays: it is all saved once the file opens.
   std::string Failed() {
     std::string reason = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close_v2(db);
     db = nullptr;
-    scores.clear();
-    progress.clear();
     return reason;
   }
 
+  // The best of the file's and the run's: scores and progress only ever grow.
   bool Load() {
-    return ReadRows(kReadScores, [this](sqlite3_stmt* row) { scores[ColumnText(row, 0)] = sqlite3_column_int64(row, 1); }) &&
-           ReadRows(kReadProgress, [this](sqlite3_stmt* row) { progress[ColumnText(row, 0)] = sqlite3_column_double(row, 1); });
+    return ReadRows(kReadScores, [this](sqlite3_stmt* row) { KeepBest(scores, ColumnText(row, 0), sqlite3_column_int64(row, 1)); }) &&
+           ReadRows(kReadProgress, [this](sqlite3_stmt* row) { KeepBest(progress, ColumnText(row, 0), sqlite3_column_double(row, 1)); });
+  }
+
+  template <class Map, class Number>
+  static void KeepBest(Map& map, std::string id, Number value) {
+    auto [at, added] = map.try_emplace(std::move(id), value);
+    if (!added && value > at->second) at->second = value;
   }
 
   template <class Take>
@@ -124,8 +141,7 @@ struct GameServicesStore::State {
   }
 
   template <class Bind>
-  void Write(const char* sql, const std::string& id, Bind bindValue) {
-    if (db == nullptr) return;
+  bool Write(const char* sql, const std::string& id, Bind bindValue) {
     sqlite3_stmt* stmt = nullptr;
     int code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     if (code == SQLITE_OK) {
@@ -133,13 +149,63 @@ struct GameServicesStore::State {
       bindValue(stmt);
       code = sqlite3_step(stmt);
     }
-    if (code != SQLITE_DONE)
-      Log::Error("game services: cannot write \"" + id + "\" to \"" + file.string() + "\": " + sqlite3_errmsg(db));
     sqlite3_finalize(stmt);
+    return code == SQLITE_DONE;
+  }
+
+  // Everything the run holds, in one transaction: best-only writes make repeating them harmless.
+  bool WriteAll() {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool written = true;
+    for (const auto& [id, best] : scores)
+      written = written && Write(kWriteScore, id, [best](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, best); });
+    for (const auto& [id, done] : progress)
+      written = written && Write(kWriteProgress, id, [done](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 2, done); });
+    written = sqlite3_exec(db, written ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && written;
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return written;
+  }
+
+  // Once per spell of failures, as the preferences do.
+  void NoteProblem(const std::string& reason) {
+    if (!problem)
+      Log::Error("game services: cannot save to \"" + file.string() + "\" (" + reason +
+                 "); keeping scores and achievements in memory and saving them as soon as it can");
+    problem = reason;
+  }
+
+  // A change the run made: written at once, or kept with everything else until it can be.
+  void Save(const char* sql, const std::string& id, const std::function<void(sqlite3_stmt*)>& bind) {
+    if (file.empty()) return;
+    if (!unsaved && db != nullptr && Write(sql, id, bind)) return;
+    unsaved = true;
+    SaveUnsaved();
+  }
+
+  bool SaveUnsaved() {
+    if (db == nullptr) {
+      // A file that could not be made or opened (no room, no folder) is tried again.
+      std::error_code ec;
+      fs::create_directories(file.parent_path(), ec);
+      auto [outcome, reason] = Open();
+      if (outcome != Opened::Usable) {
+        NoteProblem(reason);
+        return false;
+      }
+    }
+    if (!WriteAll()) {
+      NoteProblem(sqlite3_errmsg(db));
+      return false;
+    }
+    unsaved = false;
+    if (problem) Log::Info("game services: saving to \"" + file.string() + "\" again");
+    problem.reset();
+    return true;
   }
 };
 
 GameServicesStore::GameServicesStore(const std::optional<fs::path>& file) : state_(std::make_unique<State>()) {
+  platform::SavingProblems::Watch(&state_->problem);
   if (!file) return;
   state_->file = *file;
   auto [outcome, problem] = state_->Open();
@@ -150,24 +216,32 @@ GameServicesStore::GameServicesStore(const std::optional<fs::path>& file) : stat
     if (const auto* aside = std::get_if<fs::path>(&moved)) {
       Log::Error("game services: \"" + file->string() + "\" is unusable (" + problem + "); moved it to \"" +
                  aside->string() + "\" and started a fresh record");
+      state_->scores.clear();
+      state_->progress.clear();
       std::tie(outcome, problem) = state_->Open();
       if (outcome == Opened::Usable) return;
     } else {
       problem += "; it could not be moved aside: " + std::get<std::string>(moved);
     }
   }
-  if (outcome != Opened::Usable)
-    Log::Error("game services: cannot use \"" + file->string() + "\" (" + problem +
-               "); keeping scores and achievements in memory for this run");
+  if (outcome != Opened::Usable) state_->NoteProblem(problem);
 }
 
-GameServicesStore::~GameServicesStore() = default;
+GameServicesStore::~GameServicesStore() {
+  // A last try; what still cannot be saved is said, never dropped in silence.
+  if (state_->unsaved && !state_->SaveUnsaved())
+    Log::Error("game services: could not save the scores and achievements of this run to \"" + state_->file.string() +
+               "\" before the game closed (" + state_->problem.value_or("unknown") + ")");
+  platform::SavingProblems::Forget(&state_->problem);
+}
+
+const std::optional<std::string>& GameServicesStore::SavingProblem() const { return state_->problem; }
 
 bool GameServicesStore::SubmitScore(const std::string& leaderboardId, int64_t score) {
   auto found = state_->scores.find(leaderboardId);
   if (found != state_->scores.end() && found->second >= score) return false;
   state_->scores[leaderboardId] = score;
-  state_->Write(kWriteScore, leaderboardId, [score](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, score); });
+  state_->Save(kWriteScore, leaderboardId, [score](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, score); });
   return true;
 }
 
@@ -183,7 +257,7 @@ bool GameServicesStore::ReportProgress(const std::string& achievementId, double 
   const double before = Progress(achievementId);
   if (clamped <= before) return false;
   state_->progress[achievementId] = clamped;
-  state_->Write(kWriteProgress, achievementId, [clamped](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 2, clamped); });
+  state_->Save(kWriteProgress, achievementId, [clamped](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 2, clamped); });
   return clamped >= kComplete;
 }
 

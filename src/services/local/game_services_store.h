@@ -3,8 +3,9 @@
 // and the progress of each achievement, in an SQLite file of its own beside the preferences.
 // Offers: best-only scores (a lower or equal score changes nothing) and progress that only grows,
 // capped at 100 (complete); each change is committed before the call returns, reads come from
-// memory. A file that cannot be opened or read is reported in one log line, left as it is, and
-// the record is kept in memory for the run.
+// memory. A damaged or foreign file is moved aside and a fresh record made, as the preferences'
+// store does. When the file cannot be opened or written (no room, no folder) that is logged once,
+// the record waits in memory and is saved with the next change that can be, or at the end.
 // Relies on: SQLite 3, the log sink.
 // Limits: main thread only.
 #include <cstdint>
@@ -30,6 +31,8 @@ class GameServicesStore {
   bool ReportProgress(const std::string& achievementId, double progress);
   double Progress(const std::string& achievementId) const;
   bool IsUnlocked(const std::string& achievementId) const;
+  // Why the record cannot be saved now, while it cannot (the menu's notice says it).
+  const std::optional<std::string>& SavingProblem() const;
 
  private:
   struct State;

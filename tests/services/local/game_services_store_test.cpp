@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include "fixtures/small_disk.h"
 #include "platform/objects/log.h"
 #include "services/local/game_services_store.h"
 
@@ -90,6 +93,13 @@ std::vector<fs::path> KeptAside(const fs::path& dir) {
 
 void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
+void MakeDatabase(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
 // A damaged record is kept aside and replaced, as the preferences are; left in place it would
 // cost every later run its scores.
 TEST_F(GameServicesStoreTest, ADamagedRecordIsReportedKeptAsideAndReplacedByAFreshOne) {
@@ -101,6 +111,8 @@ TEST_F(GameServicesStoreTest, ADamagedRecordIsReportedKeptAsideAndReplacedByAFre
       {"garbage", [](const fs::path& f) { WriteFile(f, std::string(5000, '\x5a')); }},
       {"header then garbage", [](const fs::path& f) { WriteFile(f, std::string("SQLite format 3", 16) + std::string(4080, '\x01')); }},
       {"a directory", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+      // Another program's database under our name: its tables are not ours.
+      {"a foreign database", [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE leaderboard_scores(name TEXT)"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,6 +149,29 @@ TEST_F(GameServicesStoreTest, ARecordThatCannotBeMadeIsReportedAndTheRunGoesOnIn
   GameServicesStore memoryOnly(std::nullopt);
   EXPECT_TRUE(memoryOnly.ReportProgress("ach", 100));
   EXPECT_TRUE(memoryOnly.IsUnlocked("ach"));
+}
+
+// A record started on a full disk (a file of no bytes, or none) is made as soon as there is
+// room, within the same run, with everything the run reported meanwhile.
+TEST_F(GameServicesStoreTest, ARecordOnAFullDiskIsMadeAgainOnceThereIsRoom) {
+  fixtures::SmallDisk disk(dir / "disk", "1m");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (" << disk.why() << "); needs root";
+  const fs::path file = disk.path() / "record.sqlite";
+  disk.Fill();
+  {
+    GameServicesStore store(file);
+    EXPECT_TRUE(store.SubmitScore("board", 10));
+    EXPECT_TRUE(store.ReportProgress("ach", 100));
+    ASSERT_TRUE(store.SavingProblem().has_value());
+    disk.Free();
+    EXPECT_TRUE(store.SubmitScore("board", 20));
+    EXPECT_FALSE(store.SavingProblem().has_value());
+  }
+  platform::Log::Clear();
+  GameServicesStore reopened(file);
+  EXPECT_EQ(reopened.BestScore("board"), 20);
+  EXPECT_TRUE(reopened.IsUnlocked("ach")) << "what waited in memory reached the file";
+  EXPECT_TRUE(platform::Log::Lines().empty()) << testing::PrintToString(platform::Log::Texts());
 }
 
 }  // namespace
