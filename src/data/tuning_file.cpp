@@ -1,5 +1,7 @@
 #include "data/tuning_file.h"
 
+#include "data/tuning_playability.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -203,6 +205,7 @@ Tuning Tuning::Parse(const std::string& text, const std::string& fileName) {
     if (!section) throw DataFileError(where + ": is not a tuning section");
     tuning.sections_.emplace(name, ReadSection(fields, *section, where));
   }
+  TuningPlayability::Check(tuning, fileName);
   return tuning;
 }
 

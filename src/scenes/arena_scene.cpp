@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "data/arena_bounds.h"
 #include "data/contact_tags.h"
 #include "platform/physics/box_collider.h"
 #include "platform/rendering/material.h"
@@ -36,11 +37,10 @@ const ArenaLook kArenas[] = {
      {1.0f, 0.45f, 0.8f, 1}, 0.6f},
 };
 
-// The walls hold the playing field: the far one in view at the top of the screen, the side
-// ones just past the screen's edges, the near one just below it. Low, so nothing hides behind.
-constexpr float kFar = -9.0f;
-constexpr float kNear = 6.5f;
-constexpr float kSide = 5.2f;
+// The walls hold the playing field. Low, so nothing hides behind.
+constexpr float kFar = ArenaBounds::kFar;
+constexpr float kNear = ArenaBounds::kNear;
+constexpr float kSide = ArenaBounds::kSide;
 constexpr float kWallHeight = 0.6f;
 constexpr float kWallThickness = 0.5f;
 
