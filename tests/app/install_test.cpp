@@ -14,11 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(InstallTest, TheDesktopEntryAndItsIconsGoWhereDesktopsLook) {
+// scripts/play builds the game's target alone: that is enough for the install to find everything.
+TEST(InstallTest, TheDesktopEntryAndItsIconsGoWhereDesktopsLookAfterBuildingTheGameAlone) {
   const fs::path build = fs::path(PILLSTORM_ASSET_DIR).parent_path();
+  fs::remove_all(build / "icons");
+  const std::string game = "cmake --build " + build.string() + " --target pillstorm >/dev/null";
+  ASSERT_EQ(std::system(game.c_str()), 0) << game;
   const fs::path prefix = fs::path(testing::TempDir()) / ("pillstorm-install-" + std::to_string(getpid()));
   fs::remove_all(prefix);
-  const std::string command = "cmake --install " + build.string() + " --prefix " + prefix.string() + " >/dev/null";
+  const std::string command = "cmake --install " + build.string() + " --prefix " + prefix.string() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   std::ifstream entry(prefix / "share/applications/pillstorm.desktop");
