@@ -144,5 +144,9 @@ std::string UsageText() {
          "  --soak-report S      headless: every S game seconds log live objects, routines and memory;\n"
          "                       at the end fail (status 1) if any of them kept growing\n"
          "  --version            print the version\n"
-         "  --help               print this help\n";
+         "  --help               print this help\n"
+         "\n"
+         "Environment: PILLSTORM_DATA_DIR moves the saved data (as --data-dir does);\n"
+         "PILLSTORM_ASSET_DIR names the folder of the data files (levels.json, tuning.json, config.json)\n"
+         "to read before the assets beside the program.\n";
 }

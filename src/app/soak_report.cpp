@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "data/scene_names.h"
 #include "platform/objects/engine.h"
 #include "platform/objects/log.h"
 
@@ -27,6 +28,13 @@ SoakReport::SoakReport(platform::Engine& engine, double intervalSeconds)
       resident_("rss_kib", kResidentMarginKib) {}
 
 void SoakReport::AfterFrame() {
+  // Starting up (the boot scene, then the menu's objects all at once) is no trend: sampling
+  // begins once the boot scene has handed over.
+  if (!started_) {
+    if (engine_.scenes().IsLoaded(kBootSceneName)) return;
+    started_ = true;
+    nextSample_ = engine_.clock().time() + interval_;
+  }
   if (engine_.clock().time() < nextSample_) return;
   nextSample_ += interval_;
   Sample();

@@ -1,5 +1,6 @@
 #pragma once
-// The soak report of a long headless run (`--soak-report SECONDS`): every SECONDS of game time one
+// The soak report of a long headless run (`--soak-report SECONDS`): from the end of the boot
+// scene (start-up is no trend), every SECONDS of game time one
 // line "soak: t=T objects=O routines=R rss_kib=K" (live objects of the engine's world, running
 // routines of its scheduler, the process's resident memory), and at the end one verdict line:
 // "soak: bounded over N samples", or one line per figure that grew (SoakCurve's rule), which
@@ -32,6 +33,7 @@ class SoakReport {
   double interval_;
   double nextSample_;
   int samples_ = 0;
+  bool started_ = false;
   SoakCurve objects_;
   SoakCurve routines_;
   SoakCurve resident_;

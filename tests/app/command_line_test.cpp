@@ -125,7 +125,8 @@ TEST(CommandLineTest, ErrorLinesEscapeTheBytesTheyEcho) {
 TEST(CommandLineTest, HelpAndVersionAnswerAndStop) {
   ProgramRun help = RunProgram("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  for (const char* named : {"--headless", "PILLSTORM_DATA_DIR", "PILLSTORM_ASSET_DIR"})
+    EXPECT_NE(help.out.find(named), std::string::npos) << named;
   ProgramRun version = RunProgram("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("pillstorm ", 0), 0u);
@@ -248,6 +249,17 @@ TEST(CommandLineTest, AHeadlessRunRepeatsForTheSameSeed) {
   ASSERT_FALSE(stateOf(first).empty()) << first.out;
   EXPECT_NE(stateOf(first).find("\"viruses\""), std::string::npos);
   EXPECT_EQ(stateOf(first), stateOf(second));
+}
+
+// Samples taken while the game starts (boot scene, then the menu's few hundred objects) are not
+// a trend: a tiny interval on a short run must not call them growth.
+TEST(CommandLineTest, TheSoakReportDoesNotCountStartingUpAsGrowth) {
+  const std::string dir = FreshDataDir("soak");
+  ProgramRun run = RunProgram("--headless --seconds 3 --soak-report 0.01 --data-dir " + dir);
+  EXPECT_EQ(run.out.find("grew"), std::string::npos) << run.out.substr(run.out.size() > 2000 ? run.out.size() - 2000 : 0);
+  EXPECT_NE(run.out.find("soak: bounded over "), std::string::npos);
+  EXPECT_EQ(run.status, 0);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLineTest, ParsedValuesReachTheOptions) {
