@@ -100,7 +100,8 @@ platform::Routine GoogleMobileAdsDemoScript::GetMarketingData() {
   MainString = request->text();
   if (MainString.empty()) co_return;
   platform::Log::Info(MainString);
-  splitedString = TextFields::SplitAtCommas(MainString);
+  // Only the fields the banner uses are cut out; the rest of the body stays in MainString.
+  splitedString = TextFields::LeadingFields(MainString, kFeedFields);
   if (splitedString.size() < kFeedFields) co_return;
   texturelinkURL = TextFields::Trim(splitedString[0]);
   applinkURL = TextFields::Trim(splitedString[1]);

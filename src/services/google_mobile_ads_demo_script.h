@@ -21,7 +21,8 @@ class GoogleMobileAdsDemoScript : public platform::Behaviour {
   static inline std::string appKey;   // from the config file
   static inline std::string applink;  // the game's store page, from the config file
 
-  // The cross-promotion feed: its address (from the config file), the last body, its fields.
+  // The cross-promotion feed: its address (from the config file), the last body, its first
+  // three fields (the rest of the body is never cut up).
   std::string base_urlget;
   std::string MainString;
   std::vector<std::string> splitedString;

@@ -15,6 +15,18 @@ std::vector<std::string> TextFields::SplitAtCommas(std::string_view text) {
   return fields;
 }
 
+std::vector<std::string> TextFields::LeadingFields(std::string_view text, std::size_t count) {
+  std::vector<std::string> fields;
+  std::size_t begin = 0;
+  while (fields.size() < count) {
+    const std::size_t comma = text.find(',', begin);
+    fields.emplace_back(text.substr(begin, comma == std::string_view::npos ? std::string_view::npos : comma - begin));
+    if (comma == std::string_view::npos) break;
+    begin = comma + 1;
+  }
+  return fields;
+}
+
 std::string TextFields::Trim(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kWhiteSpace);
   if (first == std::string_view::npos) return {};

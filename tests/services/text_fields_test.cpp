@@ -28,6 +28,26 @@ TEST(TextFieldsTest, EveryCommaCutsAndNothingElseDoes) {
   }
 }
 
+TEST(TextFieldsTest, LeadingFieldsAreTheFirstOfTheCutAndNoMore) {
+  struct Case {
+    std::string text;
+    std::size_t count;
+    std::vector<std::string> fields;
+  };
+  const std::vector<Case> cases = {
+      {"a,b,c,d,e", 3, {"a", "b", "c"}},
+      {"a,b", 3, {"a", "b"}},
+      {"a,b,", 3, {"a", "b", ""}},
+      {"", 3, {""}},
+      {"a,b,c" + std::string(100000, ','), 3, {"a", "b", "c"}},
+      {"a,b", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    EXPECT_EQ(TextFields::LeadingFields(c.text, c.count), c.fields);
+  }
+}
+
 TEST(TextFieldsTest, TrimmingTakesBlanksTabsAndLineBreaksFromBothEndsOnly) {
   struct Case {
     std::string text;

@@ -125,13 +125,16 @@ TEST_F(MarketingFeedTest, TheFeedIsCutAtCommasTrimmedAndItsPictureOpensTheBanner
   struct Case {
     const char* name;
     std::string body;
-    std::size_t pieces;               // what the cut at commas gives
+    std::size_t pieces;               // the fields cut out: the first three at most
     std::vector<std::string> fields;  // picture, link, name; empty: the body is ignored
   };
   const std::vector<Case> cases = {
       {"blanks, tabs and a final line break", " " + picture + " ,\thttps://store/two \t,\n Pill Two\n", 3,
        {picture, "https://store/two", "Pill Two"}},
-      {"five fields", picture + ",https://store/two,Pill Two,extra,more", 5, {picture, "https://store/two", "Pill Two"}},
+      {"five fields", picture + ",https://store/two,Pill Two,extra,more", 3, {picture, "https://store/two", "Pill Two"}},
+      // Read in place: what follows the three fields is never cut into pieces of its own.
+      {"a million commas after the fields", picture + ",https://store/two,Pill Two" + std::string(1 << 20, ','), 3,
+       {picture, "https://store/two", "Pill Two"}},
       {"tabs only", picture + "\thttps://store/two\tPill Two", 1, {}},
       {"two fields", picture + ",https://store/two", 2, {}},
   };
@@ -165,7 +168,7 @@ TEST_F(MarketingFeedTest, TheFeedIsCutAtCommasTrimmedAndItsPictureOpensTheBanner
   }
   std::size_t pictures = 0;
   for (const std::string& path : server.Requested()) pictures += path == "/picture.png" ? 1 : 0;
-  EXPECT_EQ(pictures, 2u) << "a picture only for the two usable feeds";
+  EXPECT_EQ(pictures, 3u) << "a picture only for the three usable feeds";
 }
 
 TEST_F(MarketingFeedTest, AFailedFeedOrPictureIsLoggedAndNothingOpens) {
