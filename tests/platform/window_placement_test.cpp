@@ -59,6 +59,27 @@ TEST(WindowPlacementTest, TheWindowFitsTheScreenKeepsItsShapeAndComesBackInsideI
   for (const Case& c : cases) EXPECT_EQ(Show(WindowPlacement::Place(c.request, c.screens)), Show(c.expected)) << c.what;
 }
 
+// The corner is the frame's; the borders a window manager draws must fit on the screen too.
+TEST(WindowPlacementTest, TheWholeFrameIsMovedOntoTheScreenItIsMostlyOn) {
+  const platform::FrameBorders openbox{20, 1, 5, 1};
+  struct Case {
+    const char* what;
+    WindowPlace place;
+    std::vector<ScreenArea> screens;
+    WindowPlace fits;
+  } cases[] = {
+      {"already on", {381, 51, 518, 921}, {kSquare}, {381, 51, 518, 921}},
+      {"bottom edge past the screen", {381, 103, 518, 921}, {kSquare}, {381, 78, 518, 921}},
+      {"right edge past the second screen", {3000, 0, 540, 960}, {kLaptop, kRightOfLaptop}, {2744, 0, 540, 960}},
+      {"on no screen", {-5000, 0, 540, 960}, {kSquare}, {-5000, 0, 540, 960}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(WindowPlacement::FrameOnScreen(c.place, openbox, c.screens), c.fits)
+        << WindowPlacement::Format(WindowPlacement::FrameOnScreen(c.place, openbox, c.screens));
+  }
+}
+
 TEST(WindowPlacementTest, ThePlaceIsKeptAsOneLineAndAnythingElseIsIgnored) {
   const WindowPlace place{-20, 35, 375, 666, true};
   EXPECT_EQ(WindowPlacement::Format(place), "-20 35 375 666 1\n");

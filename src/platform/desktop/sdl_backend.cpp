@@ -320,10 +320,30 @@ void SdlBackend::RememberWindowedPlace() {
   if (Fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return;
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
   SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  FrameBorders frame;
+  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return;
+  if (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0) return;
+  frame_ = frame;
+  if (!frameChecked_) KeepFrameOnScreen();
 }
 
+void SdlBackend::KeepFrameOnScreen() {
+  frameChecked_ = true;
+  const WindowPlace place = Placement();
+  const WindowPlace fits = WindowPlacement::FrameOnScreen(place, frame_, UsableScreens());
+  if (fits.width != place.width || fits.height != place.height) SDL_SetWindowSize(window_, fits.width, fits.height);
+  // SDL places the inside; the frame's corner is that far up and left of it.
+  if (fits.x != place.x || fits.y != place.y) SDL_SetWindowPosition(window_, fits.x + frame_.left, fits.y + frame_.top);
+  // A move asked for here comes back as no event: SDL already counts the window there.
+  RememberWindowedPlace();
+}
+
+// The corner a window manager places is the frame's: kept so, the window opens where it was
+// instead of a title bar's height lower every time.
 WindowPlace SdlBackend::Placement() const {
   WindowPlace place = windowed_;
+  place.x -= frame_.left;
+  place.y -= frame_.top;
   place.fullscreen = Fullscreen();
   return place;
 }

@@ -64,7 +64,8 @@ class SdlBackend : public FrameBackend {
   const std::optional<std::string>& ScreenshotError() const { return screenshotError_; }
 
   Vector2 DrawableSize() const;
-  // Where the window stood and how big, outside fullscreen, and whether it is fullscreen now.
+  // Where the window's frame stood (the corner a window manager places, title bar included) and
+  // how big its inside was, outside fullscreen, and whether it is fullscreen now.
   WindowPlace Placement() const;
   int multisamples() const { return multisamples_; }
   RenderQuality quality() const { return quality_; }
@@ -79,12 +80,16 @@ class SdlBackend : public FrameBackend {
   void ToggleFullscreen();
   bool Fullscreen() const;
   void RememberWindowedPlace();
+  // Once the window manager has said what it draws around the window: the whole frame on screen.
+  void KeepFrameOnScreen();
 
   SDL_Window* window_;
   void* context_;  // SDL_GLContext
   int multisamples_;
   RenderQuality quality_;
-  WindowPlace windowed_;
+  WindowPlace windowed_;  // the inside's corner and size
+  FrameBorders frame_;    // none until a window manager says
+  bool frameChecked_ = false;
   bool vsync_ = false;
   std::optional<uint64_t> shown_;  // the signature of the picture on screen
   uint64_t framesDrawn_ = 0;

@@ -86,6 +86,16 @@ WindowPlace WindowPlacement::Place(const WindowRequest& request, const std::vect
   return *place;
 }
 
+WindowPlace WindowPlacement::FrameOnScreen(const WindowPlace& place, const FrameBorders& frame,
+                                           const std::vector<ScreenArea>& screens) {
+  const int across = frame.left + frame.right;
+  const int down = frame.top + frame.bottom;
+  const WindowPlace outer{place.x, place.y, place.width + across, place.height + down, place.fullscreen};
+  std::optional<WindowPlace> moved = Recalled(outer, screens);
+  if (!moved) return place;
+  return {moved->x, moved->y, moved->width - across, moved->height - down, place.fullscreen};
+}
+
 std::string WindowPlacement::Format(const WindowPlace& place) {
   std::ostringstream text;
   text << place.x << ' ' << place.y << ' ' << place.width << ' ' << place.height << ' ' << (place.fullscreen ? 1 : 0)

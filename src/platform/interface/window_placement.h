@@ -27,6 +27,14 @@ struct WindowPlace {
   bool operator==(const WindowPlace&) const = default;
 };
 
+// What a window manager draws around the window (title bar, edges), in pixels.
+struct FrameBorders {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+};
+
 struct WindowRequest {
   std::optional<int> width{};   // --width
   std::optional<int> height{};  // --height
@@ -50,7 +58,14 @@ class WindowPlacement {
   // never above the reference size. Fullscreen when asked, or remembered without a size asked.
   static WindowPlace Place(const WindowRequest& request, const std::vector<ScreenArea>& screens);
 
-  // "x y width height fullscreen(0/1)"; nullopt for anything else (a file from elsewhere).
+  // `place` with x and y the frame's top-left corner (as a window manager places a new window),
+  // moved and shrunk as Place moves a remembered one until the whole frame, borders included,
+  // lies on the screen it is mostly on. Unchanged when it is on no screen (none are known).
+  static WindowPlace FrameOnScreen(const WindowPlace& place, const FrameBorders& frame,
+                                   const std::vector<ScreenArea>& screens);
+
+  // "x y width height fullscreen(0/1)", x and y the frame's corner; nullopt for anything else
+  // (a file from elsewhere).
   static std::string Format(const WindowPlace& place);
   static std::optional<WindowPlace> Parse(const std::string& text);
 };
