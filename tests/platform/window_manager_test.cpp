@@ -3,6 +3,7 @@
 // leaving fullscreen brings it back to the same place.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,22 +30,47 @@ using platform::WindowPlace;
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 
-pid_t Start(const std::vector<std::string>& command) {
+// In a process group of its own with no share in the test's output: whatever it starts in turn
+// is stopped with it, and nothing keeps the test runner's pipe open after the test. `report`, when
+// given, is the child's descriptor 3.
+pid_t Start(const std::vector<std::string>& command, int report = -1) {
   const pid_t pid = ::fork();
   if (pid == 0) {
+    ::setpgid(0, 0);
+    if (report >= 0) ::dup2(report, 3);
+    const int quiet = ::open("/dev/null", O_RDWR);
+    for (int stream : {0, 1, 2}) ::dup2(quiet, stream);
     std::vector<char*> argv;
     for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
     argv.push_back(nullptr);
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
+  if (pid > 0) ::setpgid(pid, pid);
   return pid;
 }
 
 void Stop(pid_t pid) {
   if (pid <= 0) return;
+  ::kill(-pid, SIGTERM);
   ::kill(pid, SIGTERM);
   ::waitpid(pid, nullptr, 0);
+}
+
+// Xvfb picks a display nobody uses and says which on the pipe.
+std::optional<std::string> StartServer(pid_t& server) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return std::nullopt;
+  server = Start({"Xvfb", "-displayfd", "3", "-screen", "0",
+                  std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten", "tcp"},
+                 pipeEnds[1]);
+  ::close(pipeEnds[1]);
+  std::string number;
+  char c = 0;
+  while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
+  ::close(pipeEnds[0]);
+  if (number.empty()) return std::nullopt;
+  return ":" + number;
 }
 
 bool Installed(const char* program) {
@@ -64,13 +90,9 @@ class WindowManagerTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!Installed("Xvfb") || !Installed("openbox")) GTEST_SKIP() << "needs Xvfb and openbox (scripts/install-deps)";
-    display_ = ":" + std::to_string(200 + ::getpid() % 500);
-    const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
-    server_ = Start({"Xvfb", display_, "-screen", "0", std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
-                     "-nolisten", "tcp"});
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start on " << display_;
-    setenv("DISPLAY", display_.c_str(), 1);
+    auto display = StartServer(server_);
+    ASSERT_TRUE(display) << "Xvfb did not start";
+    setenv("DISPLAY", display->c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     manager_ = Start({"openbox", "--sm-disable"});
@@ -112,7 +134,6 @@ class WindowManagerTest : public testing::Test {
     return platform::WindowPlacement::Parse(text.str());
   }
 
-  std::string display_;
   pid_t server_ = -1;
   pid_t manager_ = -1;
   fs::path dataDir_;
