@@ -25,8 +25,9 @@
 #include "platform/objects/scene.h"
 
 // Mesa's software GL keeps about a megabyte for every context it ever made. The suite keeps the
-// GL library loaded, so the leak checker sees where that comes from and can let it pass.
-extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
+// GL library loaded, so the leak checker sees where that comes from and can let it pass. SDL's
+// X11 driver opens a D-Bus session whose buffer D-Bus keeps until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:libdbus-1.so\n"; }
 
 namespace {
 

@@ -6,9 +6,11 @@
 namespace platform {
 namespace {
 
+// Never destroyed: a store held by a static (the installed game services) forgets itself after
+// the statics of this file would have gone.
 std::vector<const std::optional<std::string>*>& Watched() {
-  static std::vector<const std::optional<std::string>*> watched;
-  return watched;
+  static auto* watched = new std::vector<const std::optional<std::string>*>();
+  return *watched;
 }
 
 }  // namespace
