@@ -215,6 +215,10 @@ int RunGame(const Options& options) {
   AudioSynth::KeepLoopsIn(dataDir / "sounds");
   // Read while the window opens and the boot scene waits; joined when the run ends.
   const auto loops = AudioSynth::PrepareLoops();
+  // A script starts with the loops in hand: built with them or without, the boot scene holds a
+  // different number of objects, and the ids the bursts draw their sparks from would follow the
+  // workers' speed.
+  if (script && loops.valid()) loops.wait();
   platform::Prefs::Use(&store);
   if (options.seed) platform::Random::Seed(*options.seed);
   script::ScriptAdNetwork ads(script && script::ScriptParser::UsesAds(*script));
