@@ -3,13 +3,17 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/command_line.h"
+#include "fixtures/held_file.h"
 #include "platform/storage/data_dir_lock.h"
 
 namespace {
@@ -260,6 +264,68 @@ TEST(CommandLineTest, TheSoakReportDoesNotCountStartingUpAsGrowth) {
   EXPECT_NE(run.out.find("soak: bounded over "), std::string::npos);
   EXPECT_EQ(run.status, 0);
   std::filesystem::remove_all(dir);
+}
+
+std::string FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The music's loops are read on workers while the game starts, and on a busy machine they may
+// come before the boot scene is built or after it. A scripted run must not tell: here the music
+// loop's kept file answers two seconds late, and the picture (the bursts' smoke included) or the
+// dump has to be the one of a start that read it at once.
+TEST(CommandLineTest, AScriptedRunRepeatsWhenTheMusicComesLate) {
+  namespace fs = std::filesystem;
+  const fs::path kept = FreshDataDir("kept-loops");
+  ASSERT_EQ(RunProgram("--headless --frames 1 --data-dir " + kept.string()).status, 0);
+  const std::string music = FileBytes(kept / "sounds" / "music-loop.clip");
+  ASSERT_FALSE(music.empty());
+  struct Case {
+    std::string name;
+    std::string env;
+    std::string flags;
+    std::string script;  // SHOT stands for the picture's path
+  };
+  const Case cases[] = {
+      {"window", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ",
+       "", "network off\nwait 2.5 seconds\nbot on\nwait 3 seconds\nscreenshot SHOT\n"},
+      {"headless", "", "--headless ", "network off\nwait 60 frames\ndump audio frame\n"},
+  };
+  for (const Case& c : cases) {
+    // The picture in a window, the dump headless: the log has the wall clock's date in it.
+    auto play = [&](bool late) {
+      const fs::path dir = FreshDataDir(c.name + (late ? "-late" : "-prompt"));
+      const fs::path sounds = dir / "data" / "sounds";
+      fs::create_directories(sounds);
+      fs::copy_file(kept / "sounds" / "air-loop.clip", sounds / "air-loop.clip");
+      std::optional<fixtures::HeldFile> held;
+      if (late) {
+        held.emplace(sounds / "music-loop.clip", music, std::chrono::seconds(2));
+        EXPECT_TRUE(held->made());
+      } else {
+        fs::copy_file(kept / "sounds" / "music-loop.clip", sounds / "music-loop.clip");
+      }
+      const fs::path shot = dir / "shot.png";
+      std::string script = c.script;
+      if (auto at = script.find("SHOT"); at != std::string::npos) script.replace(at, 4, shot.string());
+      std::ofstream(dir / "play.txt") << script;
+      ProgramRun run = RunProgram(c.flags + "--seed 1 --data-dir " + (dir / "data").string() + " --script " +
+                                      (dir / "play.txt").string(),
+                                  c.env);
+      EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+      std::string result = fs::exists(shot) ? FileBytes(shot) : run.out.substr(std::min(run.out.find("{\""), run.out.size()));
+      held.reset();
+      fs::remove_all(dir);
+      return result;
+    };
+    const std::string prompt = play(false);
+    const std::string late = play(true);
+    ASSERT_FALSE(prompt.empty()) << c.name;
+    // Compared as a flag: a picture's bytes are no use in a failure message.
+    EXPECT_TRUE(prompt == late) << c.name << ": the run with the late music differs";
+  }
+  fs::remove_all(kept);
 }
 
 TEST(CommandLineTest, ParsedValuesReachTheOptions) {
