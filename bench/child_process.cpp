@@ -134,6 +134,6 @@ double Median(std::vector<double> values) {
 
 std::vector<std::string> GameEnvironment(const std::filesystem::path& dataDir) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  return {"PILLSTORM_DATA_DIR=" + dataDir.string(), "SDL_AUDIODRIVER=dummy",
+  return {"PILLSTORM_DATA_DIR=" + dataDir.string(), "XDG_STATE_HOME=" + (dataDir / "state").string(), "SDL_AUDIODRIVER=dummy",
           std::string("SDL_VIDEODRIVER=") + (driver != nullptr ? driver : "offscreen")};
 }

@@ -51,6 +51,6 @@ class ChildProcess {
 // Seconds of a process run, several times: the median is what the benchmarks report.
 double Median(std::vector<double> values);
 
-// The variables every whole-game run gets: its own data directory, no sound device, and the
-// offscreen video driver unless the caller chose one.
+// The variables every whole-game run gets: its own data directory (and the log of a windowed run
+// under it), no sound device, and the offscreen video driver unless the caller chose one.
 std::vector<std::string> GameEnvironment(const std::filesystem::path& dataDir);

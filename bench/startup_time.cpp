@@ -35,7 +35,7 @@ double SecondsToExit(const std::string& program, const std::vector<std::string>&
 }
 
 double SecondsToMainMenu(const std::vector<std::string>& env) {
-  ChildProcess game(PILLSTORM_BINARY, {}, env);
+  ChildProcess game(PILLSTORM_BINARY, {"--log-stdout"}, env);
   const auto seconds = game.SecondsUntilLine(IsDigits);
   game.Signal(SIGTERM);
   game.Wait();

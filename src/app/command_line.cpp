@@ -70,6 +70,7 @@ const std::map<std::string, std::function<void(Options&)>>& SwitchFlags() {
       {"--headless", [](Options& o) { o.headless = true; }},
       {"--fullscreen", [](Options& o) { o.fullscreen = true; }},
       {"--bot", [](Options& o) { o.bot = true; }},
+      {"--log-stdout", [](Options& o) { o.logStdout = true; }},
       {"--help", [](Options& o) { o.help = true; }},
       {"-h", [](Options& o) { o.help = true; }},
       {"--version", [](Options& o) { o.version = true; }},
@@ -143,6 +144,8 @@ std::string UsageText() {
          "                       frames of --frame-dt, in a window too (docs/scripting.md)\n"
          "  --soak-report S      headless: every S game seconds log live objects, routines and memory;\n"
          "                       at the end fail (status 1) if any of them kept growing\n"
+         "  --log-stdout         in a window too, print the whole log to standard output (else it goes\n"
+         "                       to $XDG_STATE_HOME/pillstorm/pillstorm.log or ~/.local/state/pillstorm/)\n"
          "  --version            print the version\n"
          "  --help               print this help\n"
          "\n"

@@ -26,6 +26,7 @@ struct Options {
   bool bot = false;                   // the built-in bot plays
   std::optional<std::string> script;  // a play script to run; "-" reads standard input
   std::optional<double> soakReport;   // headless: game seconds between two soak samples
+  bool logStdout = false;             // a window's run prints its whole log, as headless runs do
 };
 
 struct CommandLineError {

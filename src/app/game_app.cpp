@@ -24,6 +24,7 @@
 #include "platform/storage/asset_dir.h"
 #include "platform/storage/data_dir.h"
 #include "platform/storage/data_dir_lock.h"
+#include "platform/storage/log_file.h"
 #include "platform/desktop/message_box.h"
 #include "platform/desktop/sdl_backend.h"
 #include "platform/desktop/windowed_loop.h"
@@ -199,9 +200,33 @@ std::optional<int> ClaimDataDir(const std::filesystem::path& dataDir, const Opti
   return std::nullopt;
 }
 
+bool WholeLogOnTheTerminal(const Options& options) {
+#ifdef __EMSCRIPTEN__
+  (void)options;
+  return true;  // a browser's log is read in the page's console
+#else
+  return options.headless || options.script || options.logStdout;
+#endif
+}
+
+// A player in a window reads the terminal only when something of ours went wrong: the whole log
+// goes to a file, and the terminal gets the warnings and errors.
+void QuietTerminal(const Options& options, std::optional<platform::LogFile>& file) {
+  if (WholeLogOnTheTerminal(options)) return;
+  file.emplace(platform::DataDir::ResolveState());
+  if (!file->open()) {
+    platform::Log::Warning("pillstorm: " + file->problem() + "; the log goes to the terminal");
+    file.reset();
+    return;
+  }
+  platform::Log::SetEcho(stderr, platform::LogLevel::Warning);
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
+  std::optional<platform::LogFile> logFile;
+  QuietTerminal(options, logFile);
   Script script;
   if (auto status = LoadScript(options, script)) return *status;
   auto levels = LoadDataFile<std::vector<LevelRecord>>("levels.json", LevelTableFile::Load);

@@ -1,96 +1,28 @@
 // Bad data files, seen from outside: the real program must stop at once with exit status 1 and
 // one line on stderr naming the file and the field, before it touches the data directory.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-extern char** environ;
+#include "fixtures/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-struct Outcome {
-  int status = -1;  // exit status; -1 when the program did not exit normally
-  std::string stdoutText;
-  std::string stderrText;
-};
-
-// The environment of the test with our variables in place of any inherited ones.
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& ours) {
-  std::vector<std::string> env = ours;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    const std::string name = text.substr(0, text.find('='));
-    bool replaced = false;
-    for (const std::string& own : ours) replaced = replaced || own.rfind(name + "=", 0) == 0;
-    if (!replaced) env.push_back(text);
-  }
-  return env;
-}
-
-Outcome RunProgram(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const fs::path& outputDir) {
-  const fs::path out = outputDir / "stdout.txt";
-  const fs::path err = outputDir / "stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> argvText = {program.string()};
-  argvText.insert(argvText.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argvText) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envText = env;
-  std::vector<char*> envp;
-  for (std::string& entry : envText) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  Outcome outcome;
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
-    return outcome;
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) ADD_FAILURE() << "waitpid failed";
-  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-  outcome.stdoutText = ReadText(out);
-  outcome.stderrText = ReadText(err);
-  return outcome;
-}
+using fixtures::EnvironmentWith;
+using fixtures::Lines;
+using fixtures::Outcome;
+using fixtures::RunProgram;
 
 // A folder of its own holding the program under another name, so that the folders it searches
 // for data (beside itself, one up) are empty; only PILLSTORM_ASSET_DIR can supply a file.

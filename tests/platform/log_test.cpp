@@ -67,4 +67,31 @@ TEST(LogTest, WhatIsEchoedIsOneLinePerEventAtItsLevel) {
   EXPECT_EQ(lines[1].level, platform::LogLevel::Info);
 }
 
+std::string ReadBack(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+  std::fclose(stream);
+  return text;
+}
+
+// A windowed run: the terminal gets warnings and errors only, the log file every line.
+TEST(LogTest, AnEchoFromWarningsOnLeavesInfoToTheCopy) {
+  std::FILE* echo = std::tmpfile();
+  std::FILE* copy = std::tmpfile();
+  ASSERT_NE(echo, nullptr);
+  ASSERT_NE(copy, nullptr);
+  Log::SetEcho(echo, platform::LogLevel::Warning);
+  Log::SetCopy(copy);
+  Log::Info("Hellloo1111111111111111111");
+  Log::Warning("prefs: saving again");
+  Log::Error("shader sky does not link");
+  Log::SetCopy(nullptr);
+  Log::Info("after the copy stopped");
+  Log::SetEcho(nullptr);
+  EXPECT_EQ(ReadBack(echo), "prefs: saving again\nshader sky does not link\n");
+  EXPECT_EQ(ReadBack(copy), "Hellloo1111111111111111111\nprefs: saving again\nshader sky does not link\n");
+  EXPECT_TRUE(Log::Contains("after the copy stopped")) << "the memory copy keeps every line whatever is echoed";
+}
+
 }  // namespace

@@ -771,6 +771,26 @@ INSTANTIATE_TEST_SUITE_P(
                                 "/home/u/.local/share/pillstorm"}),
     [](const testing::TestParamInfo<ResolveCase>& param) { return std::string(param.param.name); });
 
+TEST(DataDirResolveStateTest, LogsGoToTheXdgStateHomeElseUnderHome) {
+  const struct {
+    std::optional<std::string> xdg;
+    std::string expected;
+  } cases[] = {
+      {"/xdg/state", "/xdg/state/pillstorm"},
+      {"rel/state", "/home/u/.local/state/pillstorm"},
+      {"", "/home/u/.local/state/pillstorm"},
+      {std::nullopt, "/home/u/.local/state/pillstorm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xdg.value_or("(unset)"));
+    EnvGuard env;
+    env.Set("XDG_STATE_HOME", c.xdg);
+    env.Set("HOME", "/home/u");
+    env.Set("PILLSTORM_DATA_DIR", "/data");  // moves the saves, not the logs
+    EXPECT_EQ(DataDir::ResolveState(), fs::path(c.expected));
+  }
+}
+
 TEST(DataDirPrepareTest, CreatesNestedDirectoriesAndLeavesNoProbeBehind) {
   ScratchDir dir;
   const fs::path target = dir / "a";

@@ -15,6 +15,8 @@ struct Sink {
   std::deque<LogLine> lines;
   std::size_t written = 0;  // every line of the run, kept or dropped
   std::FILE* echo = stdout;
+  LogLevel echoLeast = LogLevel::Info;
+  std::FILE* copy = nullptr;
 };
 
 Sink& TheSink() {
@@ -54,6 +56,13 @@ void AppendEscape(std::string& out, unsigned char byte) {
   }
 }
 
+// Flushed at once: a crash must not eat the lines that led up to it.
+void WriteLine(std::FILE* stream, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
 }  // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -83,17 +92,21 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (sink.lines.size() >= kKeptLines) sink.lines.pop_front();
   sink.lines.push_back({level, line});
   ++sink.written;
-  if (sink.echo != nullptr) {
-    std::fwrite(line.data(), 1, line.size(), sink.echo);
-    std::fputc('\n', sink.echo);
-    std::fflush(sink.echo);
-  }
+  if (sink.echo != nullptr && level >= sink.echoLeast) WriteLine(sink.echo, line);
+  if (sink.copy != nullptr) WriteLine(sink.copy, line);
 }
 
-void Log::SetEcho(std::FILE* stream) {
+void Log::SetEcho(std::FILE* stream, LogLevel least) {
   Sink& sink = TheSink();
   std::lock_guard lock(sink.mutex);
   sink.echo = stream;
+  sink.echoLeast = least;
+}
+
+void Log::SetCopy(std::FILE* stream) {
+  Sink& sink = TheSink();
+  std::lock_guard lock(sink.mutex);
+  sink.copy = stream;
 }
 
 std::vector<LogLine> Log::Lines() {

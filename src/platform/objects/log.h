@@ -1,7 +1,8 @@
 #pragma once
 // The game's one log sink.
-// Offers: lines at info, warning or error level, echoed to a stream (stdout by default) and kept
-// in memory so tests can read them back. Safe to call from any thread: the cloud check's
+// Offers: lines at info, warning or error level, echoed to a stream (stdout by default, every
+// level unless told otherwise), copied whole to a second stream when one is set (the log file of
+// a windowed run), and kept in memory so tests can read them back. Safe to call from any thread: the cloud check's
 // continuation writes from a worker thread.
 // One event is one line, whatever text from outside it carries: control characters, C1 controls
 // and bytes that are not UTF-8 are written as escapes (\n, \x1b), and a line is cut at
@@ -34,8 +35,11 @@ class Log {
   // The text as a line is written: escaped and capped.
   static std::string OneLine(std::string_view text);
 
-  // Where lines are echoed; nullptr silences the echo (tests keep the memory copy).
-  static void SetEcho(std::FILE* stream);
+  // Where lines of `least` level and above are echoed; nullptr silences the echo (tests keep the
+  // memory copy).
+  static void SetEcho(std::FILE* stream, LogLevel least = LogLevel::Info);
+  // Where every line is copied as well; nullptr stops the copy.
+  static void SetCopy(std::FILE* stream);
   static std::vector<LogLine> Lines();
   static std::vector<std::string> Texts();
   // The kept lines written after the first `cursor` lines of the run, and the cursor moved past

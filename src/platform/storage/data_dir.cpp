@@ -50,6 +50,11 @@ std::filesystem::path DataDir::Resolve(const std::optional<std::string>& flagVal
   return HomeDir() / ".local" / "share" / "pillstorm";
 }
 
+std::filesystem::path DataDir::ResolveState() {
+  if (fs::path xdg(Env("XDG_STATE_HOME")); xdg.is_absolute()) return xdg / "pillstorm";
+  return HomeDir() / ".local" / "state" / "pillstorm";
+}
+
 std::optional<std::string> DataDir::Prepare(const std::filesystem::path& dir) {
   if (dir.empty()) return Failed(dir, "empty path");
   std::error_code ec;
