@@ -96,6 +96,7 @@ int RunScript(platform::Engine& engine, const Options& options, const std::vecto
               ScriptedRewardedVideo* ads, script::ScriptRunner::ScreenshotTaker screenshots) {
   script::ScriptRunner runner(engine, options.frameDt, std::cout);
   runner.UseAds(ads);
+  if (options.headless) runner.ReadGamepadEvents();
   runner.UseScreenshots(std::move(screenshots));
   auto failure = runner.Run(commands);
   if (!failure) return 0;

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/desktop/virtual_gamepad.h"
+#include "platform/interface/key_controls.h"
 #include "platform/outside/ads.h"
 #include "platform/outside/cloud.h"
 #include "platform/objects/math.h"
@@ -134,11 +136,31 @@ struct BotPlays {
   bool on = false;
 };
 
+// A key goes down, comes up, or is pressed (down and up before one frame, which runs).
+struct KeyboardKey {
+  enum class Stroke { Press, Down, Up };
+  platform::Key key = platform::Key::Space;
+  bool shift = false;
+  Stroke stroke = Stroke::Press;
+};
+// The stand-in gamepad is plugged in or pulled out (one frame runs to let the game see it).
+struct PlugGamepad {
+  bool plugged = true;
+};
+// A button of the stand-in gamepad pressed: down on one frame, up on the next.
+struct PressGamepadButton {
+  platform::VirtualGamepad::Button button = platform::VirtualGamepad::Button::A;
+};
+// The stand-in gamepad's left stick held at this point (each axis -1 to 1, y up) until moved again.
+struct MoveGamepadStick {
+  platform::Vector2 stick{0, 0};
+};
+
 using Action = std::variant<WaitGameSeconds, WaitRealSeconds, WaitFrames, TapScreen, TapFloor, PressButton,
                             ReadPref, WritePref, SetAdAvailable, SetAdShows, AnswerAd, AnswerAdLate, SetAdReward,
                             ClickAd, ExpectLog, DumpState, Screenshot, SetFeedUrl, ForceNetwork, SetCloudAnswer,
                             SetSignInFails, BotPlays, ChangeFocus, PeerNotice, HoldWeb, AnswerWeb, SetClock,
-                            WaitForPanel>;
+                            WaitForPanel, KeyboardKey, PlugGamepad, PressGamepadButton, MoveGamepadStick>;
 
 struct Command {
   int line = 0;

@@ -322,6 +322,45 @@ Parsed ParseSignIn(ScriptWords& words) {
   return SetSignInFails{answer == "fails"};
 }
 
+Parsed ParseKey(ScriptWords& words) {
+  constexpr const char* kUsage =
+      "key needs 'press', 'down' or 'up' and a key: Left, Right, Up, Down, A, D, Tab, Shift+Tab, Space, Enter or Escape";
+  std::optional<std::string_view> stroke = words.Next();
+  std::optional<std::string_view> name = words.Next();
+  if (!stroke || !name || !words.AtEnd()) return std::string(kUsage);
+  KeyboardKey command;
+  if (*stroke == "press") command.stroke = KeyboardKey::Stroke::Press;
+  else if (*stroke == "down") command.stroke = KeyboardKey::Stroke::Down;
+  else if (*stroke == "up") command.stroke = KeyboardKey::Stroke::Up;
+  else return std::string(kUsage);
+  command.shift = name->starts_with("Shift+");
+  if (command.shift) name = name->substr(6);
+  auto key = platform::KeyControls::Named(*name);
+  if (!key || (command.shift && *key != platform::Key::Tab)) return std::string(kUsage);
+  command.key = *key;
+  return command;
+}
+
+Parsed ParseGamepad(ScriptWords& words) {
+  constexpr const char* kUsage =
+      "gamepad needs 'connect', 'disconnect', 'press' and a button (A, B, Start, Up, Down, Left, Right) or 'stick' and x and y";
+  std::optional<std::string_view> what = words.Next();
+  if ((what == "connect" || what == "disconnect") && words.AtEnd()) return PlugGamepad{what == "connect"};
+  if (what == "press") {
+    auto button = platform::VirtualGamepad::Named(words.Next().value_or(""));
+    if (!button || !words.AtEnd()) return std::string(kUsage);
+    return PressGamepadButton{*button};
+  }
+  if (what == "stick") {
+    auto x = ParseNumber<float>(words.Next());
+    auto y = ParseNumber<float>(words.Next());
+    if (!x || !y || !words.AtEnd()) return std::string(kUsage);
+    if (std::abs(*x) > 1 || std::abs(*y) > 1) return std::string("gamepad stick needs x and y from -1 to 1");
+    return MoveGamepadStick{{*x, *y}};
+  }
+  return std::string(kUsage);
+}
+
 Parsed ParseBot(ScriptWords& words) {
   std::optional<std::string_view> answer = words.Next();
   if (!words.AtEnd() || !OnOff(answer)) return std::string("bot needs 'on' or 'off'");
@@ -335,7 +374,8 @@ const std::map<std::string_view, std::function<Parsed(ScriptWords&)>>& CommandTa
       {"dump", ParseDump},     {"screenshot", ParseScreenshot}, {"feed", ParseFeed},
       {"network", ParseNetwork}, {"signin", ParseSignIn}, {"bot", ParseBot},
       {"cloud", ParseCloud},   {"focus", ParseFocus},   {"peer", ParsePeer},
-      {"web", ParseWeb},       {"clock", ParseClock},
+      {"web", ParseWeb},       {"clock", ParseClock},   {"key", ParseKey},
+      {"gamepad", ParseGamepad},
   };
   return table;
 }

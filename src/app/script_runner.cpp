@@ -59,7 +59,14 @@ std::optional<Failure> ScriptRunner::Run(const std::vector<Command>& commands) {
 
 ScriptRunner::Outcome ScriptRunner::RunFrame() {
   if (bot_) bot_->BeforeFrame();
+  engine_.QueueInput([this](platform::InputState& input) { keys_.Write(input); });
+  if (gamepadEvents_) {
+    gamepadEvents_->BeginFrame();
+    gamepadEvents_->PumpOwnEvents();
+    engine_.QueueInput([this](platform::InputState& input) { gamepadEvents_->Write(input); });
+  }
   engine_.RunFrame(frameDt_);
+  keys_.BeginFrame();
   // The cloud check answers on a worker; waiting for it here puts its log line on the frame that
   // started it, so a run repeats line for line however busy the machine is.
   platform::Cloud::WaitForChecks();
@@ -338,6 +345,54 @@ ScriptRunner::Outcome ScriptRunner::Do(const WaitForPanel& command) {
   if (reached) return std::nullopt;
   return "panel " + command.name + (command.shown ? " not shown" : " still shown") + " after " +
          Decimal(command.seconds) + " game seconds";
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const KeyboardKey& command) {
+  if (command.stroke == KeyboardKey::Stroke::Up) {
+    keys_.Release(command.key);
+    return std::nullopt;
+  }
+  keys_.Press(command.key, command.shift, false);
+  if (command.stroke == KeyboardKey::Stroke::Down) return std::nullopt;
+  keys_.Release(command.key);
+  return RunFrame();
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const PlugGamepad& command) {
+  if (command.plugged == gamepad_.has_value())
+    return std::string(command.plugged ? "the gamepad is plugged in already" : "no gamepad is plugged in");
+  if (command.plugged) {
+    // The pump first: a headless run starts SDL's game controllers there, before the pad comes.
+    if (readGamepadEvents_ && !gamepadEvents_) gamepadEvents_.emplace();
+    gamepad_.emplace();
+    if (!gamepad_->problem().empty()) {
+      std::string problem = "the gamepad cannot be plugged in: " + gamepad_->problem();
+      gamepad_.reset();
+      return problem;
+    }
+  } else {
+    gamepad_.reset();
+  }
+  return RunFrame();
+}
+
+ScriptRunner::Outcome ScriptRunner::NeedGamepad() const {
+  if (!gamepad_) return std::string("no gamepad is plugged in: 'gamepad connect' first");
+  return std::nullopt;
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const PressGamepadButton& command) {
+  if (Outcome missing = NeedGamepad()) return missing;
+  gamepad_->SetButton(command.button, true);
+  if (Outcome failure = RunFrame()) return failure;
+  gamepad_->SetButton(command.button, false);
+  return RunFrame();
+}
+
+ScriptRunner::Outcome ScriptRunner::Do(const MoveGamepadStick& command) {
+  if (Outcome missing = NeedGamepad()) return missing;
+  gamepad_->SetStick(command.stick);
+  return std::nullopt;
 }
 
 }  // namespace script

@@ -14,6 +14,9 @@
 #include "app/script_command.h"
 #include "app/script_log_watch.h"
 #include "app/script_pickup_clock.h"
+#include "platform/desktop/sdl_gamepads.h"
+#include "platform/desktop/virtual_gamepad.h"
+#include "platform/interface/key_controls.h"
 #include "platform/objects/math.h"
 #include "services/scripted/scripted_rewarded_video.h"
 
@@ -35,6 +38,8 @@ class ScriptRunner {
   void UseAds(ScriptedRewardedVideo* ads) { ads_ = ads; }
   // Without one (headless), a screenshot command fails.
   void UseScreenshots(ScreenshotTaker taker) { screenshot_ = std::move(taker); }
+  // Headless, no backend reads SDL's events: the runner hands the stand-in gamepad's to the game.
+  void ReadGamepadEvents() { readGamepadEvents_ = true; }
 
   std::optional<Failure> Run(const std::vector<Command>& commands);
 
@@ -74,6 +79,11 @@ class ScriptRunner {
   Outcome Do(const AnswerWeb& command);
   Outcome Do(const SetClock& command);
   Outcome Do(const WaitForPanel& command);
+  Outcome Do(const KeyboardKey& command);
+  Outcome Do(const PlugGamepad& command);
+  Outcome Do(const PressGamepadButton& command);
+  Outcome Do(const MoveGamepadStick& command);
+  Outcome NeedGamepad() const;
 
   Outcome RunFrame();
   // Runs frames until `done` holds (checked before each frame and after the last) or `seconds`
@@ -98,6 +108,10 @@ class ScriptRunner {
   ScriptLogWatch log_;
   std::optional<Bot> bot_;
   ScriptPickupClock pickups_;
+  platform::KeyControls keys_;
+  std::optional<platform::VirtualGamepad> gamepad_;
+  std::optional<platform::SdlGamepads> gamepadEvents_;
+  bool readGamepadEvents_ = false;
 };
 
 }  // namespace script

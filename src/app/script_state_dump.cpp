@@ -9,6 +9,7 @@
 #include "flow/game_controller.h"
 #include "flow/script_manger.h"
 #include "platform/objects/engine.h"
+#include "platform/interface/ui_focus.h"
 #include "platform/storage/prefs.h"
 #include "platform/interface/ui.h"
 #include "player/player.h"
@@ -36,6 +37,7 @@ Json ScriptStateDump::Capture(platform::Engine& engine, const ScriptPickupClock&
   state["panels"] = Panels(engine);
   state["texts"] = ScriptScreenDump::Texts(world);
   state["buttons"] = ScriptScreenDump::Buttons(world);
+  state["keyFocus"] = KeyFocus();
   state["switches"] = ScriptScreenDump::Switches();
   state["skin"] = ScriptScreenDump::Skin();
   state["viruses"] = ScriptArenaDump::Viruses(world);
@@ -59,8 +61,14 @@ const std::vector<std::string_view>& ScriptStateDump::FieldNames() {
       "frame",   "time",    "scenes",  "sceneIndex", "level",   "score",      "life",     "character",
       "timeScale", "panels", "texts",  "buttons",    "switches", "skin",      "viruses",  "tablets",
       "pickups", "badges",  "powers",  "opened",     "audio",   "vibrations", "services", "prefs",
+      "keyFocus",
   };
   return names;
+}
+
+Json ScriptStateDump::KeyFocus() {
+  const platform::Button* focused = platform::UiFocus::Focused();
+  return focused != nullptr ? Json(focused->gameObject().name) : Json();
 }
 
 Json ScriptStateDump::Number(float value) {

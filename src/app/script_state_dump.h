@@ -32,6 +32,8 @@ class ScriptStateDump {
   static nlohmann::json Panels(platform::Engine& engine);
   static nlohmann::json Powers();
   static nlohmann::json Prefs();
+  // The object name of the button the keys would press, null while no focus ring shows.
+  static nlohmann::json KeyFocus();
 };
 
 }  // namespace script

@@ -25,6 +25,10 @@
 namespace {
 constexpr float kFullLife = 100;
 constexpr float kMuzzleEffectSeconds = 1.5f;
+// A full turn in two seconds: quick enough to meet a virus behind, slow enough to stop on one.
+constexpr float kKeyTurnDegreesPerSecond = 180;
+// How far out from the character, in screen pixels, the stick's direction is read on the floor.
+constexpr float kStickReachPixels = 200;
 }  // namespace
 
 void Player::OnCreate() {
@@ -54,6 +58,7 @@ void Player::OnFrame() {
   const float deltaTime = platform::Time::DeltaTime();
   Spin(deltaTime);
   if (platform::Input::GetPointerDown() && rotationOnOff) Aim();
+  if (rotationOnOff) Steer(deltaTime);
   transform().SetRotation(platform::math::SlerpRotations(transform().rotation(), targetRotation,
                                                          deltaTime * rotationSpeed));
 }
@@ -64,12 +69,29 @@ void Player::Spin(float deltaTime) {
   model.Rotate(-(model.up() * deltaTime * rotationSpeed), platform::Space::Self);
 }
 
-void Player::Aim() {
+void Player::Aim() { AimAt(platform::Input::PointerPosition()); }
+
+void Player::Steer(float deltaTime) {
+  if (auto stick = platform::Input::AimStick()) {
+    const platform::Camera* camera = platform::Camera::Main();
+    if (camera == nullptr) return;
+    const platform::Vector3 seen = camera->WorldToScreenPoint(transform().position(), platform::Input::ScreenSize());
+    AimAt(platform::Vector2{seen.x, seen.y} + glm::normalize(*stick) * kStickReachPixels);
+    return;
+  }
+  const float turn = platform::Input::AimTurn();
+  if (turn == 0) return;
+  // Seen from above, the camera behind the character: turning right is clockwise.
+  const float angle = glm::radians(-turn * kKeyTurnDegreesPerSecond * deltaTime);
+  targetRotation = glm::angleAxis(angle, platform::math::kWorldUp) * targetRotation;
+}
+
+void Player::AimAt(platform::Vector2 screenPoint) {
   const platform::Camera* camera = platform::Camera::Main();
   if (camera == nullptr) return;
   const platform::Vector3 position = transform().position();
   const platform::Plane floor(platform::math::kWorldUp, position);
-  const platform::Ray ray = camera->ScreenPointToRay(platform::Input::PointerPosition());
+  const platform::Ray ray = camera->ScreenPointToRay(screenPoint);
   float enter = 0;
   if (!floor.Raycast(ray, enter)) return;
   const platform::Vector3 direction = ray.GetPoint(enter) - position;

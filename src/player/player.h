@@ -66,6 +66,9 @@ class Player : public platform::Behaviour {
 
   void Spin(float deltaTime);
   void Aim();
+  // The keys and the gamepad: a held turning key turns the aim, the stick points it.
+  void Steer(float deltaTime);
+  void AimAt(platform::Vector2 screenPoint);
   void ChooseTabletColor();
   void ShowHealth();
   void LaunchTablet(platform::GameObject& muzzle, platform::Vector3 direction);

@@ -9,6 +9,7 @@
 #include "scenes/procedural_art.h"
 #include "scenes/ui_kit.h"
 #include "ui/aim_hint.h"
+#include "ui/focus_ring.h"
 #include "ui/level_fill_bar_panel.h"
 #include "ui/pause_panel.h"
 
@@ -25,6 +26,8 @@ void HomeClick() {
 
 LevelFillBarPanel& BuildHud(platform::Scene& scene) {
   auto& canvas = ui_kit::MakeCanvas(scene, "Heads-Up Display", 10, true);
+  // During play the keys turn the aim; pausing is Escape's or Start's, not a focused button's.
+  canvas.keyFocus = false;
   platform::GameObject& root = canvas.gameObject();
   auto& hud = root.AddComponent<LevelFillBarPanel>();
   hud.levelFillBarCanvas = hud.panelCanvas = &canvas;
@@ -35,6 +38,7 @@ LevelFillBarPanel& BuildHud(platform::Scene& scene) {
       display->TimeScale_Zero();
   };
   hud.backOnFocusLoss = true;
+  hud.startIsBack = true;
 
   hud.levelText = &ui_kit::Named(
       ui_kit::Label(root, "Level 1", {{0, 1}, {22, -26}, {220, 40}}, 30, palette::kWhite, true,
@@ -88,6 +92,7 @@ PausePanel& BuildPausePanel(platform::Scene& scene) {
   pause.back = [panel] {
     if (PausePanel* p = panel.Get()) p->TimeScale_One();
   };
+  pause.startIsBack = true;
   ui_kit::Panel(root, "Shade", {{0.5f, 0.5f}, {0, 0}, {4000, 4000}}, palette::kShade, 0);
   auto& card = ui_kit::Panel(root, "Card", {{0.5f, 0.5f}, {0, 0}, {400, 340}}, palette::kCard);
   ui_kit::Label(card.gameObject(), "PAUSED", {{0.5f, 1}, {0, -30}, {360, 60}}, 46, palette::kInk, true);
@@ -97,4 +102,17 @@ PausePanel& BuildPausePanel(platform::Scene& scene) {
                      });
   ui_kit::MakeButton(card.gameObject(), "HomeButton", "HOME", {{0.5f, 0}, {0, 30}, {280, 72}}, palette::kSky, HomeClick);
   return pause;
+}
+
+FocusRing& BuildFocusRing(platform::Scene& scene) {
+  // Above every panel and the services' own screens.
+  auto& canvas = ui_kit::MakeCanvas(scene, "Focus Ring", 1000, false);
+  auto& ring = canvas.gameObject().AddComponent<FocusRing>();
+  ring.canvas = &canvas;
+  for (std::size_t i = 0; i < ring.bars.size(); ++i) {
+    auto& bar = ui_kit::Panel(canvas.gameObject(), "Focus Ring Bar", {}, palette::kSun, 0);
+    bar.raycastTarget = false;
+    ring.bars[i] = bar.gameObject().GetComponent<platform::UiRect>();
+  }
+  return ring;
 }

@@ -104,6 +104,7 @@ void BuildMainScene(platform::Scene& scene, const std::vector<LevelRecord>& leve
   registry.gameOverPanel = &BuildGameOverPanel(scene);
   registry.gameWinPanel = &BuildGameWinPanel(scene);
   registry.rateUsPanel = &BuildRateUsPanel(scene);
+  BuildFocusRing(scene);
   BuildAimHint(*registry.levelFillBarPanel).passed = registry.gameWinPanel->gameWinCanvas;
   scene.CreateObject("Frame Pacing").AddComponent<FramePacing>();
   BuildSoundEffects(scene);

@@ -68,6 +68,7 @@ MainPanel& BuildMainMenu(platform::Scene& scene) {
   auto& play = ui_kit::MakeButton(root, "PlayButton", "PLAY", {{0.5f, 0}, {0, 150}, {300, 96}}, palette::kMint, [] {
     if (GameController* controller = ScriptManger::Find(&ScriptManger::gameController)) controller->LetsGo_GameStartClick();
   });
+  play.focusFirst = true;
   menu.lestStartGameBtn = &play;
   auto& notice = root.AddComponent<SavingNotice>();
   notice.label = &ui_kit::Label(root, "", {{0.5f, 0}, {0, 232}, {520, 26}}, 17, palette::kSun);

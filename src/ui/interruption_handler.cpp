@@ -16,6 +16,14 @@ void InterruptionHandler::OnStart() { panels_ = Panel::All(gameObject().world())
 
 void InterruptionHandler::OnFrame() {
   if (platform::Input::BackPressed()) Back();
+  if (platform::Input::PausePressed()) StartButton();
+}
+
+// A gamepad's Start does what back does on the panels that pause and resume; elsewhere nothing.
+void InterruptionHandler::StartButton() {
+  if (SdkScreenOpen()) return;
+  const Panel* top = Panel::Topmost(panels_);
+  if (top != nullptr && top->startIsBack && top->back) top->back();
 }
 
 void InterruptionHandler::ApplicationPaused(bool paused) {

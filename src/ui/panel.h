@@ -28,6 +28,8 @@ class Panel : public platform::Behaviour {
   std::function<void()> back;
   // Losing focus while this is the topmost panel shown presses back, as a running game pauses.
   bool backOnFocusLoss = false;
+  // A gamepad's Start presses back while this is the topmost panel shown: it pauses and resumes.
+  bool startIsBack = false;
 
   // Every panel in the world, found once when a scene is set up.
   static std::vector<platform::Handle<Panel>> All(const platform::World& world);

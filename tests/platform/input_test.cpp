@@ -322,4 +322,65 @@ TEST_F(SdlInputTest, BackPressedLastsOneFrame) {
   EXPECT_FALSE(Frame().backPressed);
 }
 
+SDL_Event KeyUpEvent(SDL_Scancode scancode) {
+  SDL_Event event = KeyEvent(scancode, false);
+  event.type = SDL_KEYUP;
+  return event;
+}
+
+SDL_Event ShiftedKeyEvent(SDL_Scancode scancode) {
+  SDL_Event event = KeyEvent(scancode, false);
+  event.key.keysym.mod = KMOD_LSHIFT;
+  return event;
+}
+
+// Keys over two frames: what the first frame's events give, and what is left in the second.
+TEST_F(SdlInputTest, KeysTurnMoveTheFocusAndConfirm) {
+  using platform::FocusMove;
+  using Moves = std::vector<FocusMove>;
+  constexpr auto kNext = FocusMove::Next;
+  constexpr auto kBack = FocusMove::Previous;
+  struct Case {
+    std::string what;
+    std::vector<SDL_Event> events;
+    float turn;
+    Moves moves;
+    bool confirm;
+    float turnNextFrame;
+  };
+  const std::vector<Case> cases{
+      {"right arrow held", {KeyEvent(SDL_SCANCODE_RIGHT, false)}, 1, {kNext}, false, 1},
+      {"D held", {KeyEvent(SDL_SCANCODE_D, false)}, 1, {}, false, 1},
+      {"left arrow pressed and let go", {KeyEvent(SDL_SCANCODE_LEFT, false), KeyUpEvent(SDL_SCANCODE_LEFT)}, 0, {kBack}, false, 0},
+      {"A held", {KeyEvent(SDL_SCANCODE_A, false)}, -1, {}, false, -1},
+      {"A and right arrow held at once", {KeyEvent(SDL_SCANCODE_A, false), KeyEvent(SDL_SCANCODE_RIGHT, false)}, 0, {kNext}, false, 0},
+      {"down arrow repeating", {KeyEvent(SDL_SCANCODE_DOWN, false), KeyEvent(SDL_SCANCODE_DOWN, true)}, 0, {kNext, kNext}, false, 0},
+      {"up arrow", {KeyEvent(SDL_SCANCODE_UP, false)}, 0, {kBack}, false, 0},
+      {"tab", {KeyEvent(SDL_SCANCODE_TAB, false)}, 0, {kNext}, false, 0},
+      {"shift and tab", {ShiftedKeyEvent(SDL_SCANCODE_TAB)}, 0, {kBack}, false, 0},
+      {"space", {KeyEvent(SDL_SCANCODE_SPACE, false)}, 0, {}, true, 0},
+      {"enter", {KeyEvent(SDL_SCANCODE_RETURN, false)}, 0, {}, true, 0},
+      {"enter on the keypad", {KeyEvent(SDL_SCANCODE_KP_ENTER, false)}, 0, {}, true, 0},
+      {"enter held down repeating", {KeyEvent(SDL_SCANCODE_RETURN, true)}, 0, {}, false, 0},
+      {"a key the game does not know", {KeyEvent(SDL_SCANCODE_Q, false)}, 0, {}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SdlInput fresh;
+    fresh.BeginFrame();
+    for (const SDL_Event& event : c.events) fresh.Feed(event);
+    InputState state;
+    fresh.Write(state);
+    EXPECT_EQ(state.aimTurn, c.turn);
+    EXPECT_EQ(state.focusMoves, c.moves);
+    EXPECT_EQ(state.confirmPressed, c.confirm);
+    EXPECT_FALSE(state.backPressed);
+    fresh.BeginFrame();
+    fresh.Write(state);
+    EXPECT_EQ(state.aimTurn, c.turnNextFrame) << "a held key keeps turning";
+    EXPECT_TRUE(state.focusMoves.empty());
+    EXPECT_FALSE(state.confirmPressed);
+  }
+}
+
 }  // namespace

@@ -216,6 +216,9 @@ SdlBackend::SdlBackend(SDL_Window* window, void* context, int multisamples, Rend
   if (!vsync_) SDL_GL_SetSwapInterval(0);
   renderer_ = std::make_unique<GlRenderer>();
   OpenAudio();
+  // Without pads the game plays as well: a failure here is only a line of the log.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::Warning(std::string("gamepad: SDL's game controllers cannot start: ") + SDL_GetError());
   Device::ApplyScreenSetting();
   UpdateViewport();
   RememberWindowedPlace();
@@ -227,6 +230,8 @@ SdlBackend::~SdlBackend() {
   renderer_.reset();
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
+  gamepads_.CloseAll();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -246,11 +251,14 @@ void SdlBackend::PollInput(InputState& input) {
   input_.BeginFrame();
   UpdateViewport();
   SDL_Event event;
+  gamepads_.BeginFrame();
   while (SDL_PollEvent(&event) != 0) {
     HandleWindowEvent(event);
     input_.Feed(event);
+    gamepads_.Feed(event);
   }
   input_.Write(input);
+  gamepads_.Write(input);
 }
 
 void SdlBackend::HandleWindowEvent(const SDL_Event& event) {

@@ -19,6 +19,7 @@
 #include <variant>
 
 #include "platform/desktop/render_quality.h"
+#include "platform/desktop/sdl_gamepads.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/rendering/frame_backend.h"
 #include "platform/objects/math.h"
@@ -97,6 +98,7 @@ class SdlBackend : public FrameBackend {
   std::unique_ptr<GlRenderer> renderer_;
   AudioDevice* audio_ = nullptr;  // ours while installed
   SdlInput input_;
+  SdlGamepads gamepads_;
   std::optional<std::string> screenshotPath_;
   std::optional<std::string> screenshotError_;
 };

@@ -13,9 +13,24 @@ bool IsDown(TouchPhase phase) {
   return phase == TouchPhase::Began || phase == TouchPhase::Moved || phase == TouchPhase::Stationary;
 }
 
-bool IsBackKey(const SDL_KeyboardEvent& key) {
-  return key.repeat == 0 &&
-         (key.keysym.scancode == SDL_SCANCODE_ESCAPE || key.keysym.scancode == SDL_SCANCODE_AC_BACK);
+// Scancodes: the keys where they sit, whatever the layout prints on them (A and D turn).
+std::optional<Key> KeyOf(const SDL_KeyboardEvent& key) {
+  switch (key.keysym.scancode) {
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_SELECT: return Key::Enter;  // a TV remote's centre key
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return Key::Escape;
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -26,7 +41,7 @@ void SdlInput::SetViewport(Vector2 windowPoints, Vector2 drawablePixels) {
 }
 
 void SdlInput::BeginFrame() {
-  backPressed_ = false;
+  keys_.BeginFrame();
   for (const Tracked& gone : tracked_)
     if (gone.primary && !IsDown(gone.touch.phase)) hover_ = gone.touch.position;
   std::erase_if(tracked_, [](const Tracked& entry) { return !IsDown(entry.touch.phase); });
@@ -99,7 +114,11 @@ void SdlInput::Feed(const SDL_Event& event) {
       FingerUp(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y});
       break;
     case SDL_KEYDOWN:
-      if (IsBackKey(event.key)) BackKey();
+      if (auto key = KeyOf(event.key))
+        keys_.Press(*key, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0);
+      break;
+    case SDL_KEYUP:
+      if (auto key = KeyOf(event.key)) keys_.Release(*key);
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusChanged(true);
@@ -128,8 +147,14 @@ void SdlInput::Write(InputState& state) const {
   state.pointerPosition = primary != nullptr ? primary->touch.position : hover_;
   state.touches.clear();
   for (const Tracked& entry : tracked_) state.touches.push_back(entry.touch);
-  state.backPressed = backPressed_;
   state.screenSize = drawable_;
+  state.backPressed = false;
+  state.aimTurn = 0;
+  state.aimStick.reset();
+  state.focusMoves.clear();
+  state.confirmPressed = false;
+  state.pausePressed = false;
+  keys_.Write(state);
 }
 
 void SdlInput::Press(Source source, Vector2 position) {

@@ -1,7 +1,7 @@
 #pragma once
 // SDL's events turned into the game's input, frame by frame, with the touch bookkeeping.
 // Offers: plain-data entry points (mouse, fingers, the back key, focus) and Feed, which maps an
-// SDL event onto them. The left mouse button is one more finger, so a drag on a desktop gives
+// SDL event onto them; the keys the game knows go through KeyControls. The left mouse button is one more finger, so a drag on a desktop gives
 // the same touch stream as a finger on a phone. The primary pointer is the touch that went
 // down while no other was primary; it stays primary until it ends. A touch that goes down and
 // up within one frame reads as Began in that frame and Ended in the next, so no tap is lost.
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/interface/input.h"
+#include "platform/interface/key_controls.h"
 
 union SDL_Event;
 
@@ -33,7 +34,7 @@ class SdlInput {
   void FingerDown(int64_t finger, Vector2 normalized);
   void FingerMotion(int64_t finger, Vector2 normalized);
   void FingerUp(int64_t finger, Vector2 normalized);
-  void BackKey() { backPressed_ = true; }
+  void BackKey() { keys_.Press(Key::Escape, false, false); }
   void FocusChanged(bool focused);
 
   void Feed(const SDL_Event& event);
@@ -67,7 +68,7 @@ class SdlInput {
   Vector2 hover_{0, 0};
   Vector2 window_{540, 960};
   Vector2 drawable_{540, 960};
-  bool backPressed_ = false;
+  KeyControls keys_;
   bool focused_ = true;
 };
 

@@ -9,6 +9,11 @@ void NullBackend::PollInput(InputState& input) {
   input.pointerWentUp = false;
   input.backPressed = false;
   input.touches.clear();
+  input.aimTurn = 0;
+  input.aimStick.reset();
+  input.focusMoves.clear();
+  input.confirmPressed = false;
+  input.pausePressed = false;
 }
 
 }  // namespace platform

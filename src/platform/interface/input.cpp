@@ -18,5 +18,8 @@ Touch Input::GetTouch(int index) {
 }
 bool Input::BackPressed() { return State().backPressed; }
 Vector2 Input::ScreenSize() { return State().screenSize; }
+float Input::AimTurn() { return State().aimTurn; }
+std::optional<Vector2> Input::AimStick() { return State().aimStick; }
+bool Input::PausePressed() { return State().pausePressed; }
 
 }  // namespace platform

@@ -68,13 +68,6 @@ bool TakesPointer(const GameObject& object) {
   return false;
 }
 
-bool Usable(const Button& button) { return button.interactable && UiSystem::IsVisible(button.gameObject()); }
-
-void Click(const Button& button) {
-  // A copy: the handler may replace onClick or destroy the button while it runs.
-  auto click = button.onClick;
-  if (click) click();
-}
 
 // Every element that can take the pointer, topmost first.
 std::vector<GameObject*> PointerTargetsTopFirst(const World& world) {
@@ -111,6 +104,7 @@ Button::Button(const Button& other)
     : Component(other),
       onClick(other.onClick),
       interactable(other.interactable),
+      focusFirst(other.focusFirst),
       pressedTint(other.pressedTint),
       disabledTint(other.disabledTint) {}
 
@@ -189,6 +183,14 @@ bool UiSystem::PressButtonNamed(Engine& engine, const std::string& name) {
     return true;
   }
   return false;
+}
+
+bool UiSystem::Usable(const Button& button) { return button.interactable && IsVisible(button.gameObject()); }
+
+void UiSystem::Click(const Button& button) {
+  // A copy: the handler may replace onClick or destroy the button while it runs.
+  auto click = button.onClick;
+  if (click) click();
 }
 
 std::vector<Canvas*> UiSystem::ScreenCanvasesInDrawOrder(const World& world) {

@@ -9,6 +9,7 @@
 // Pointer: a press goes to the topmost element under it that is a button or a raycast-target
 // image (higher sorting order first, then later in the hierarchy); a button clicks on a release
 // inside it after a press on it. Hit testing and drawing share one order (the *DrawOrder calls).
+// Keys: UiFocus moves a focus through the topmost panel's buttons (ui_focus.h).
 // Limits: main thread only; the nearest canvas always covers the whole screen, also when it
 // sits inside another; canvases with equal sorting order stack in the world's order, which
 // changes as objects go, so give overlapping canvases orders of their own.
@@ -51,6 +52,7 @@ class Canvas : public Component {
   Vector2 referenceSize{540, 960};
   float worldUnitsPerPixel = 0.01f;      // world-space canvases only
   float alpha = 1;                       // multiplies every element's opacity: fades a whole label
+  bool keyFocus = true;                  // false: its buttons take no key focus, the keys go to play
 };
 
 // Where an element sits inside its parent's rectangle (the canvas for a top element), in
@@ -124,6 +126,7 @@ class Button : public Component {
  public:
   std::function<void()> onClick;  // called on release inside the button after a press on it
   bool interactable = true;
+  bool focusFirst = false;  // where the key focus starts when its panel shows
   Color pressedTint{0.78f, 0.78f, 0.78f, 1};
   Color disabledTint{0.6f, 0.6f, 0.6f, 0.6f};
 
@@ -153,6 +156,10 @@ class UiSystem {
   static void DispatchPointer(Engine& engine);
   // Presses the named button as a tap would; false when there is no visible, interactable one.
   static bool PressButtonNamed(Engine& engine, const std::string& name);
+  // Visible and interactable: a press on it would click it.
+  static bool Usable(const Button& button);
+  // Runs the button's onClick, as a release inside it does.
+  static void Click(const Button& button);
   // Visible screen-space canvases, drawn first (bottom) to last (top): by sorting order, a
   // canvas inside another above it, then the world's order.
   static std::vector<Canvas*> ScreenCanvasesInDrawOrder(const World& world);

@@ -6,6 +6,7 @@
 #include "platform/headless/null_backend.h"
 #include "platform/storage/prefs.h"
 #include "platform/interface/ui.h"
+#include "platform/interface/ui_focus.h"
 
 namespace platform {
 namespace {
@@ -69,6 +70,11 @@ void Engine::ReadInput() {
   queuedInput_.clear();
   for (auto& change : queued) change(input_);
   UiSystem::DispatchPointer(*this);
+  // A panel with buttons has the keys: an arrow moves its focus and turns nothing behind it.
+  if (UiFocus::Dispatch(*this)) {
+    input_.aimTurn = 0;
+    input_.aimStick.reset();
+  }
 }
 
 void Engine::RunPhysicsSteps() {
