@@ -14,6 +14,7 @@
 #include "scenes/audio_builder.h"
 #include "scenes/character_builder.h"
 #include "scenes/end_panels_builder.h"
+#include "scenes/how_to_play_builder.h"
 #include "scenes/hud_builder.h"
 #include "scenes/loop_hand_over.h"
 #include "scenes/menu_builder.h"
@@ -99,6 +100,7 @@ void BuildMainScene(platform::Scene& scene, const std::vector<LevelRecord>& leve
   registry.mainPanel = &BuildMainMenu(scene);
   BuildMenuServices(registry.mainPanel->gameObject(), *registry.mainPanel);
   BuildMenuLinks(registry.mainPanel->gameObject(), *registry.mainPanel);
+  BuildHowToPlayPanel(scene, *registry.mainPanel);
   registry.pausePanel = &BuildPausePanel(scene);
   registry.adsPanel = &BuildAdsPanel(scene);
   registry.gameOverPanel = &BuildGameOverPanel(scene);

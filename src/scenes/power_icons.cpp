@@ -175,31 +175,54 @@ std::shared_ptr<platform::Texture> Health(Sketch sketch) {
       .Finish("Health Icon");
 }
 
+std::shared_ptr<platform::Texture> Bomb(Sketch sketch) {
+  const Color body{0.2f, 0.2f, 0.26f, 1};
+  return sketch.Fill(Stroke({0.62f, 0.3f}, {0.78f, 0.1f}, 0.045f), {0.75f, 0.6f, 0.4f, 1})
+      .Fill(Circle({0.82f, 0.08f}, 0.08f), {1.0f, 0.7f, 0.15f, 1})
+      .Fill(Circle({0.46f, 0.58f}, 0.36f), body)
+      .Fill(Circle({0.36f, 0.48f}, 0.09f), {1, 1, 1, 0.55f})
+      .Finish("Bomb Icon");
+}
+
+std::shared_ptr<platform::Texture> Rocket(Sketch sketch) {
+  const Color hull{1.0f, 0.35f, 0.3f, 1};
+  return sketch.Fill(Polygon({{0.5f, 0.04f}, {0.66f, 0.3f}, {0.66f, 0.72f}, {0.34f, 0.72f}, {0.34f, 0.3f}}), hull)
+      .Fill(Polygon({{0.34f, 0.5f}, {0.16f, 0.82f}, {0.34f, 0.72f}}), hull)
+      .Fill(Polygon({{0.66f, 0.5f}, {0.84f, 0.82f}, {0.66f, 0.72f}}), hull)
+      .Fill(Circle({0.5f, 0.36f}, 0.08f), kWhite)
+      .Fill(Polygon({{0.4f, 0.74f}, {0.6f, 0.74f}, {0.5f, 0.98f}}), {1.0f, 0.8f, 0.2f, 1})
+      .Finish("Rocket Icon");
+}
+
 using Picture = std::shared_ptr<platform::Texture> (*)(Sketch);
 
-// Each badge's picture; a power added with a badge and no picture does not get past its first
-// scene.
+// Each power's picture; a power added to the table without one does not get past its first scene.
 Picture PictureOf(PowerKind power) {
   switch (power) {
     case PowerKind::Thund: return Thunder;
+    case PowerKind::Bomb: return Bomb;
     case PowerKind::SpeedSlow: return SpeedSlow;
     case PowerKind::Shied: return Shield;
     case PowerKind::Shoot: return Shoot;
     case PowerKind::Toxic: return Toxic;
+    case PowerKind::Rocket: return Rocket;
     case PowerKind::PlayerHealth: return Health;
-    case PowerKind::Bomb:
-    case PowerKind::Rocket: break;
   }
-  throw std::logic_error(std::string("no badge picture for ") + RecordOf(power).name);
+  throw std::logic_error("a power without a picture");
+}
+
+std::map<std::string, std::shared_ptr<platform::Texture>> Pictures(bool badgesOnly) {
+  std::map<std::string, std::shared_ptr<platform::Texture>> icons;
+  for (const PowerRow& power : PowerTable())
+    if (power.showsBadge || !badgesOnly)
+      icons.emplace(power.name(), PictureOf(power.kind)(power.hazard ? Hazard() : Sketch()));
+  return icons;
 }
 
 }  // namespace
 
-std::map<std::string, std::shared_ptr<platform::Texture>> BadgeIcons() {
-  std::map<std::string, std::shared_ptr<platform::Texture>> icons;
-  for (const PowerRow& power : PowerTable())
-    if (power.showsBadge) icons.emplace(power.name(), PictureOf(power.kind)(power.hazard ? Hazard() : Sketch()));
-  return icons;
-}
+std::map<std::string, std::shared_ptr<platform::Texture>> BadgeIcons() { return Pictures(true); }
+
+std::map<std::string, std::shared_ptr<platform::Texture>> PickupIcons() { return Pictures(false); }
 
 }  // namespace power_icons

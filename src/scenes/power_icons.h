@@ -10,5 +10,7 @@
 namespace power_icons {
 
 std::map<std::string, std::shared_ptr<platform::Texture>> BadgeIcons();
+// Every power's picture, badge or not, keyed the same way: for the pages that explain them.
+std::map<std::string, std::shared_ptr<platform::Texture>> PickupIcons();
 
 }  // namespace power_icons

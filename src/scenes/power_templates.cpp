@@ -19,12 +19,14 @@
 #include "platform/interface/ui.h"
 #include "powers/pickup_classes.h"
 #include "powers/pickup_hover.h"
+#include "powers/pickup_name.h"
 #include "powers/power_badge_slot.h"
 #include "powers/power_manager.h"
 #include "powers/power_table.h"
 #include "powers/rocket_fire_power.h"
 #include "scenes/burst_presets.h"
 #include "scenes/power_icons.h"
+#include "scenes/power_words.h"
 #include "scenes/scene_parts.h"
 #include "scenes/ui_kit.h"
 #include "ui/power_timer.h"
@@ -203,6 +205,29 @@ void CautionTape(GameObject& hover) {
 
 void BuildRocketPickupModel(GameObject& model) { RocketModel(model, 1.3f); }
 
+// Above the model and its halo, where no tablet or virus label passes.
+constexpr float kNameHeight = 1.0f;
+
+void BuildPickupName(GameObject& root, GameObject& hover, const PowerRow& power) {
+  auto& name = root.AddComponent<PickupName>();
+  name.title = PickupTitleOf(power.kind, power.hazard);
+  auto& labelObject = hover.CreateChild("Pickup Name");
+  labelObject.transform().localPosition = {0, kNameHeight, 0};
+  auto& canvas = labelObject.AddComponent<platform::Canvas>();
+  canvas.mode = platform::CanvasMode::WorldSpace;
+  canvas.worldUnitsPerPixel = 0.01f;
+  canvas.SetEnabled(false);
+  labelObject.AddComponent<platform::UiRect>().sizeDelta = {260, 44};
+  auto& text = labelObject.CreateChild("Name").AddComponent<platform::TextLabel>();
+  text.gameObject().AddComponent<platform::UiRect>().Stretch();
+  text.text = name.title;
+  text.fontSize = 28;
+  text.bold = true;
+  text.color = power.hazard ? kDangerRed : Color{1, 1, 1, 1};
+  text.outlineWidth = 3;
+  name.label = &canvas;
+}
+
 // Each power's look; a power added to the table without one does not build.
 PickupLook LookOf(PowerKind power) {
   switch (power) {
@@ -244,6 +269,7 @@ GameObject& BuildPickup(platform::Scene& scene, const PowerRow& power) {
   idle.clips.push_back(look.idle);
   idle.defaultClip = look.idle.name;
   idle.playOnStart = true;
+  BuildPickupName(root, hover, power);
   return root;
 }
 
