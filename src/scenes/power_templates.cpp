@@ -47,6 +47,9 @@ constexpr float kTabletLane = 0.8f;
 // Tall enough to reach the lane from the lowest and highest point a placement can draw.
 constexpr float kPickupColumn = 7;
 constexpr float kPickupReach = 0.6f;
+// Drawn this much larger than the models are made: on a phone a pickup reads at least as big as
+// a big virus, its halo and ring a little beyond the reach that catches the tablets.
+constexpr float kPickupLook = 1.35f;
 // Where the character's centre point stands; the shield and the healing sit around it.
 constexpr Vector3 kCharacterCentre{0, 0.8f, 0};
 
@@ -195,6 +198,7 @@ struct PickupLook {
 void CautionTape(GameObject& hover) {
   auto& tape = hover.CreateChild("Caution Tape");
   tape.transform().localPosition = {0, -kTabletLane + 0.05f, 0};
+  tape.transform().localScale = {kPickupLook, 1, kPickupLook};
   for (int stripe = 0; stripe < kCautionStripes; ++stripe) {
     auto& arm = tape.CreateChild("Stripe Arm");
     arm.transform().SetLocalEulerAngles({0, 360.0f * static_cast<float>(stripe) / kCautionStripes, 0});
@@ -258,12 +262,14 @@ GameObject& BuildPickup(platform::Scene& scene, const PowerRow& power) {
   auto& hover = root.CreateChild("Hover");
   hover.AddComponent<PickupHover>().height = kTabletLane;
   const Color glow = power.hazard ? kDangerRed : look.color;
-  GlowPart(hover, "Ring", MeshShape::Cylinder, Scaled(glow, 1, 0.55f), {0, -kTabletLane + 0.03f, 0},
-           {1.0f, 0.01f, 1.0f});
-  GlowPart(hover, "Halo", MeshShape::Sphere, Scaled(glow, 0.8f, power.hazard ? 0.24f : 0.16f), {0, 0, 0},
-           {1.05f, 1.05f, 1.05f});
+  GlowPart(hover, "Ring", MeshShape::Cylinder, Scaled(glow, 1, power.hazard ? 0.8f : 0.55f), {0, -kTabletLane + 0.03f, 0},
+           {kPickupLook, 0.01f, kPickupLook});
+  // A hazard glows red and strong, so no good pickup can be taken for one at a glance.
+  GlowPart(hover, "Halo", MeshShape::Sphere, Scaled(glow, 0.8f, power.hazard ? 0.38f : 0.16f), {0, 0, 0},
+           Vector3(1.05f * kPickupLook));
   if (power.hazard) CautionTape(hover);
   auto& model = hover.CreateChild("Model");
+  model.transform().localScale = Vector3(kPickupLook);
   look.model(model);
   auto& idle = model.AddComponent<platform::Animation>();
   idle.clips.push_back(look.idle);

@@ -84,10 +84,23 @@ platform::MeshRenderer& Part(GameObject& parent, const std::string& name, std::s
   return scene_parts::Part(parent, name, std::move(mesh), std::move(paint), position, {scale, scale, scale});
 }
 
+// A dark pool on the floor with a rim of the virus's own glowing colour round it: a pale virus on
+// the blue-grey floor would otherwise melt into it.
+void BuildFloorRim(GameObject& virus, const VirusLook& look, float radius) {
+  const auto disc = platform::Mesh::Shape(platform::MeshShape::Cylinder);
+  auto& rim = scene_parts::Part(virus, "Floor Rim", disc, Paint(look.color, 1.0f), {0, 0.015f, 0},
+                                {radius * 2.5f, 0.01f, radius * 2.5f});
+  rim.castShadow = false;
+  auto& pool = scene_parts::Part(virus, "Floor Pool", disc, Paint({0.04f, 0.04f, 0.08f, 1}, 0), {0, 0.02f, 0},
+                                 {radius * 2.2f, 0.01f, radius * 2.2f});
+  pool.castShadow = false;
+}
+
 void BuildBody(GameObject& virus, const VirusLook& look, float radius) {
   static const auto kOneSpikes = platform::MeshBuilder::SpikyBall(0.36f, 12, 0.14f, 0.05f, 20);
   static const auto kTwoSpikes = platform::MeshBuilder::SpikyBall(0.36f, 22, 0.12f, 0.04f, 20);
-  auto& body = Part(virus, "Body", look.twoTone ? kTwoSpikes : kOneSpikes, Paint(look.color, 0.25f), {0, radius, 0},
+  BuildFloorRim(virus, look, radius);
+  auto& body = Part(virus, "Body", look.twoTone ? kTwoSpikes : kOneSpikes, Paint(look.color, 0.45f), {0, radius, 0},
                     radius / 0.5f)
                    .gameObject();
   if (look.twoTone)
@@ -126,7 +139,7 @@ void BuildLifeLabel(Enemy& enemy, GameObject& virus, float radius, const Tuning&
   auto& canvas = label.AddComponent<platform::Canvas>();
   canvas.mode = platform::CanvasMode::WorldSpace;
   canvas.worldUnitsPerPixel = 0.01f;
-  label.AddComponent<platform::UiRect>().sizeDelta = {110, 40};
+  label.AddComponent<platform::UiRect>().sizeDelta = {130, 50};
   auto& follow = label.AddComponent<WorldCanvas>();
   follow.target = &virus;
   follow.yPos = kLabelGap;
@@ -145,10 +158,12 @@ void BuildLifeLabel(Enemy& enemy, GameObject& virus, float radius, const Tuning&
   bar.cornerRadius = 5;
 
   auto& hits = label.CreateChild("Hits");
-  hits.AddComponent<platform::UiRect>().Anchor({0.5f, 1.0f}, {0, 0}, {110, 26});
+  hits.AddComponent<platform::UiRect>().Anchor({0.5f, 1.0f}, {0, 0}, {130, 34});
   auto& text = hits.AddComponent<platform::TextLabel>();
-  text.fontSize = 22;
+  // Read at arm's length on a 360-pixel-wide phone.
+  text.fontSize = 30;
   text.bold = true;
+  text.outlineWidth = 3;
 
   enemy.worldCanvas = &follow;
   enemy.image = &bar;

@@ -5,7 +5,10 @@
 #include "platform/interface/input.h"
 #include "platform/storage/prefs.h"
 #include "platform/objects/time.h"
+#include "platform/objects/world.h"
+#include "platform/rendering/camera.h"
 #include "ui/panel.h"
+#include "viruses/enemy.h"
 
 namespace {
 
@@ -30,7 +33,26 @@ void AimHint::OnFrame() {
       !OnButtonOf(*hud, platform::Input::PointerPosition()))
     Dismiss();
   if (!done_ && Shown(passed)) Dismiss();
-  if (hint->activeSelf() == done_) hint->SetActive(!done_);
+  const bool show = !done_ && !AVirusUnder();
+  if (hint->activeSelf() != show) hint->SetActive(show);
+}
+
+// Measured on the hint's place whether it is shown or not, so it comes back once the way is clear.
+bool AimHint::AVirusUnder() const {
+  const platform::Camera* camera = platform::Camera::Main();
+  const platform::Vector2 screen = platform::Input::ScreenSize();
+  const auto rect = platform::UiSystem::ScreenRect(*hint, screen);
+  if (camera == nullptr || !rect) return false;
+  // A virus's body and life label reach this far round its centre on the screen.
+  const platform::Vector2 margin = screen * 0.08f;
+  const platform::Rect around{rect->min - margin, rect->max + margin};
+  for (const auto& object : gameObject().world().objects()) {
+    if (!object->IsAlive() || object->IsTemplate() || !object->activeInHierarchy()) continue;
+    if (object->GetComponent<Enemy>() == nullptr) continue;
+    const platform::Vector3 seen = camera->WorldToScreenPoint(object->transform().position(), screen);
+    if (around.Contains({seen.x, seen.y})) return true;
+  }
+  return false;
 }
 
 void AimHint::Dismiss() {

@@ -7,6 +7,7 @@
 // The first game's hint: "TAP TO AIM" and a tapping finger over the arena, shown while the
 // heads-up display is up, until the player's first tap on the arena in running game time (the
 // pause button is no aim) or the first level passed. Then it is stored and never shown again, on any later game or start.
+// It steps aside while a virus walks under it: the hint must never hide what it asks to aim at.
 class AimHint : public platform::Behaviour {
  public:
   platform::Handle<platform::GameObject> hint;  // the label and the finger, part of the display
@@ -17,6 +18,7 @@ class AimHint : public platform::Behaviour {
   void OnStart() override;
   void OnFrame() override;
   void Dismiss();
+  bool AVirusUnder() const;
 
   bool done_ = false;
 };
