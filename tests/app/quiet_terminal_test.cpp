@@ -40,6 +40,8 @@ class QuietTerminalTest : public testing::Test {
         "XDG_CONFIG_HOME=" + (root_ / "config").string(),
         "SDL_VIDEODRIVER=offscreen",
         "SDL_AUDIODRIVER=dummy",
+        // Mesa's software renderer keeps a little until exit, which a sanitized build counts as a leak.
+        "ASAN_OPTIONS=detect_leaks=0",
     });
     return RunProgram(PILLSTORM_BINARY, args, env, root_);
   }
