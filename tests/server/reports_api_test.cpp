@@ -29,9 +29,9 @@ TEST(ReportsApi, ScoresNoLevelCanGiveAndKillsFasterThanTheGameAreRefusedAndLogge
   // A new account, a second old: every virus of the busiest level at once, and one spawn.
   EXPECT_EQ(server.Post(ScorePath(kKillBoard), Score("kill-00001", 9), player.token).status, 409);
   EXPECT_EQ(server.Post(ScorePath(kKillBoard), Score("kill-00002", 5), player.token).status, 200);
-  // An hour later: at most 7 more than the last, plus one per 1.29 s spawn interval.
+  // An hour later: at most 7 more than the last, plus one per 1.219 s spawn interval (the table's quickest).
   server.SetClock("2027-03-01T13:00:00Z");
-  EXPECT_EQ(server.Post(ScorePath(kKillBoard), Score("kill-00003", 5 + 7 + 2791 + 1), player.token).status, 409);
+  EXPECT_EQ(server.Post(ScorePath(kKillBoard), Score("kill-00003", 5 + 7 + 2954 + 1), player.token).status, 409);
   EXPECT_EQ(server.Post(ScorePath(kKillBoard), Score("kill-00004", 2000), player.token).status, 200);
   EXPECT_EQ(Own(server, player.token, kKillBoard, "all_time")["score"], 2000);
 
