@@ -56,6 +56,11 @@ const std::map<std::string, Setter>& ValueFlags() {
          o.quality = *quality;
          return std::nullopt;
        }},
+      {"--services", [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (!v.starts_with("http://") && !v.starts_with("https://")) return std::string("an http:// or https:// address");
+         o.services = v;
+         return std::nullopt;
+       }},
       {"--script", [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (v.empty()) return std::string("a file name or -");
          o.script = v;
@@ -146,6 +151,7 @@ std::string UsageText() {
          "                       at the end fail (status 1) if any of them kept growing\n"
          "  --log-stdout         in a window too, print the whole log to standard output (else it goes\n"
          "                       to $XDG_STATE_HOME/pillstorm/pillstorm.log or ~/.local/state/pillstorm/)\n"
+         "  --services URL       sign in to our game-services server at URL (else config.json's \"services\")\n"
          "  --version            print the version\n"
          "  --help               print this help\n"
          "\n"

@@ -27,6 +27,7 @@ struct Options {
   std::optional<std::string> script;  // a play script to run; "-" reads standard input
   std::optional<double> soakReport;   // headless: game seconds between two soak samples
   bool logStdout = false;             // a window's run prints its whole log, as headless runs do
+  std::optional<std::string> services;  // our game-services server, above config.json
 };
 
 struct CommandLineError {

@@ -38,6 +38,7 @@
 #include "services/local/local_game_services.h"
 #include "scenes/procedural_art.h"
 #include "scenes/scene_list.h"
+#include "services/config_values.h"
 
 namespace {
 
@@ -247,6 +248,7 @@ int RunGame(const Options& options) {
   if (script && loops.valid()) loops.wait();
   platform::Prefs::Use(&store);
   if (options.seed) platform::Random::Seed(*options.seed);
+  if (options.services) ConfigValues::Override("services", *options.services);
   script::ScriptAdNetwork ads(script && script::ScriptParser::UsesAds(*script));
 
   int status;

@@ -38,6 +38,7 @@ constexpr std::string_view kYoutubeChannel = "youtubeChannel";
 constexpr std::string_view kFacebookPage = "facebookPage";
 constexpr std::string_view kFacebookPageId = "facebookPageId";
 constexpr std::string_view kInstalledPackages = "installedPackages";
+constexpr std::string_view kServices = "services";
 
 // Every value the game reads; the shipped file names each one.
 constexpr std::array kFields = {
@@ -50,6 +51,7 @@ constexpr std::array kFields = {
     Field{kFacebookPage, Form::Text},
     Field{kFacebookPageId, Form::Digits},
     Field{kInstalledPackages, Form::List},
+    Field{kServices, Form::Text},
     Field{"leaderboard_high_score", Form::Text},
     Field{"leaderboard_highest_kill", Form::Text},
     Field{"achievement_virus_ate_my_hot_girlfriend_1__kill_100_small_virus", Form::Text},
@@ -198,6 +200,7 @@ std::vector<std::string> ConfigValues::GetList(std::string_view key) {
 std::string ConfigValues::AdAppKey() { return Get(kAdAppKey); }
 std::string ConfigValues::StorePage() { return Get(kStorePage); }
 std::string ConfigValues::FeedUrl() { return Get(kFeedUrl); }
+std::string ConfigValues::Services() { return Get(kServices); }
 std::string ConfigValues::DeveloperPage() { return Get(kDeveloperPage); }
 std::string ConfigValues::InstagramPage() { return Get(kInstagramPage); }
 std::string ConfigValues::YoutubeChannel() { return Get(kYoutubeChannel); }

@@ -8,7 +8,7 @@
 // The game's configuration values: outside addresses (feed, store, developer and social pages),
 // the Facebook page id of the deep link, the ad-mediation app key, the fourteen game-services
 // identifiers (under their console names, e.g. "leaderboard_high_score") and the installed-package
-// list that stands in for the Android package manager on desktop.
+// list that stands in for the Android package manager on desktop, and the game-services server.
 // Sources, later ones winning: the shipped config.json (found as every data file is, asset_dir.h),
 // the player's own file
 // ($XDG_CONFIG_HOME/pillstorm/config.json, default ~/.config/pillstorm/config.json), which may set
@@ -33,6 +33,7 @@ class ConfigValues {
   static std::string FacebookPage();    // the web page
   static std::string FacebookPageId();  // digits only: it goes into the Facebook app's deep link
   static std::vector<std::string> InstalledPackages();
+  static std::string Services();  // our game-services server ("http://host:port"); empty: none
 
   // Sets `key` above every file until the sources are chosen again. A list takes its items
   // separated by commas. An unknown key or a value of the wrong form is logged and ignored.

@@ -6,7 +6,9 @@
 #include "platform/outside/game_services.h"
 #include "platform/outside/network.h"
 #include "platform/storage/prefs.h"
+#include "services/config_values.h"
 #include "services/local/local_game_services.h"
+#include "services/online/online_game_services.h"
 #include "services/long_lived_service.h"
 
 namespace {
@@ -36,6 +38,13 @@ constexpr std::array<AchievementRow, 12> kAchievements = {{
     {Leaderboard::VirusDictator50000Virus, pref_keys::kHighKill, 50000},
 }};
 
+// Our own server when the configuration names one, else the game's own record on this device.
+std::unique_ptr<platform::GameServicesProvider> ProviderForThisDevice() {
+  const std::string server = ConfigValues::Services();
+  if (!server.empty()) return OnlineGameServices::ForThisDevice(server);
+  return LocalGameServices::ForThisDevice();
+}
+
 // Report results are not acted on: a failed report goes again at the next chance anyway.
 void Ignore(bool) {}
 
@@ -51,8 +60,8 @@ void Leaderboard::OnDisable() { platform::Network::PeerConnected.Remove(this, &L
 
 void Leaderboard::OnStart() {
   if (!IsTheService()) return;
-  // Builds without a game-services provider get the game's own, kept on this device.
-  if (!platform::GameServices::HasProvider()) platform::GameServices::Install(LocalGameServices::ForThisDevice());
+  // Builds without a game-services provider get the game's own.
+  if (!platform::GameServices::HasProvider()) platform::GameServices::Install(ProviderForThisDevice());
   StartRoutine(GameCenterLogin());
 }
 

@@ -31,7 +31,9 @@ std::variant<CurlLibrary, std::string> CurlLibrary::Open(const char* file) {
                         Find(library, "curl_easy_perform", curl.easyPerform) &&
                         Find(library, "curl_easy_getinfo", curl.easyGetinfo) &&
                         Find(library, "curl_easy_cleanup", curl.easyCleanup) &&
-                        Find(library, "curl_easy_strerror", curl.easyStrerror);
+                        Find(library, "curl_easy_strerror", curl.easyStrerror) &&
+                        Find(library, "curl_slist_append", curl.slistAppend) &&
+                        Find(library, "curl_slist_free_all", curl.slistFreeAll);
   if (!complete) {
     std::string why = dlerror();
     dlclose(library);

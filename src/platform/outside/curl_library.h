@@ -20,6 +20,8 @@ struct CurlLibrary {
   decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
   decltype(&curl_easy_cleanup) easyCleanup = nullptr;
   decltype(&curl_easy_strerror) easyStrerror = nullptr;
+  decltype(&curl_slist_append) slistAppend = nullptr;
+  decltype(&curl_slist_free_all) slistFreeAll = nullptr;
 
   static const std::variant<CurlLibrary, std::string>& Loaded();
   static std::variant<CurlLibrary, std::string> Open(const char* file);

@@ -1,5 +1,6 @@
 #include "platform/outside/net.h"
 
+#include <functional>
 #include <variant>
 
 #include "platform/outside/net_transfer.h"
@@ -21,6 +22,18 @@ void DecodePicture(WebRequest::Transfer& transfer) {
   }
 }
 
+std::string HttpErrorText(long status) { return "the server answered HTTP " + std::to_string(status); }
+
+std::unique_ptr<WebRequest> WebRequest::Send(const std::string& method, const std::string& url, std::string body,
+                                             std::vector<std::string> headers, const WebLimits& limits) {
+  return std::unique_ptr<WebRequest>(new WebRequest(Kind::Text, url, limits, [&](Transfer& transfer) {
+    transfer.method = method;
+    transfer.requestBody = std::move(body);
+    transfer.headers = std::move(headers);
+    transfer.keepsErrorBody = true;
+  }));
+}
+
 std::unique_ptr<WebRequest> WebRequest::GetText(const std::string& url, const WebLimits& limits) {
   return std::unique_ptr<WebRequest>(new WebRequest(Kind::Text, url, limits));
 }
@@ -29,8 +42,10 @@ std::unique_ptr<WebRequest> WebRequest::GetTexture(const std::string& url, const
   return std::unique_ptr<WebRequest>(new WebRequest(Kind::Picture, url, limits));
 }
 
-WebRequest::WebRequest(Kind kind, const std::string& url, const WebLimits& limits)
+WebRequest::WebRequest(Kind kind, const std::string& url, const WebLimits& limits,
+                       const std::function<void(Transfer&)>& describe)
     : kind_(kind), transfer_(std::make_shared<Transfer>()) {
+  if (describe) describe(*transfer_);
   transfer_->url = url;
   transfer_->limits = limits;
   transfer_->wantsPicture = kind == Kind::Picture;
@@ -69,7 +84,7 @@ void WebRequest::Collect() {
   if (worker_.joinable()) worker_.join();
   error_ = transfer_->error;
   httpStatus_ = transfer_->status;
-  if (!error_.empty()) return;
+  if (!error_.empty() && !transfer_->keepsErrorBody) return;
   if (kind_ == Kind::Text) {
     text_ = std::move(transfer_->body);
     return;

@@ -1,6 +1,7 @@
 #pragma once
-// HTTP GET of a text or of a picture, for the cross-promotion feed.
-// Offers: WebRequest::GetText / GetTexture start the request at once on a worker thread and hand
+// HTTP GET of a text or of a picture, for the cross-promotion feed, and a call with a JSON body
+// and headers of its own, for the game services.
+// Offers: WebRequest::GetText / GetTexture / Send start the request at once on a worker thread and hand
 // back a PendingOperation that a routine awaits with WaitUntilDone, so the frame loop never
 // waits. Once done, error() is empty on success; otherwise it says why as text: a network
 // failure, an HTTP error status, a body over the size cap, an address of a scheme not allowed,
@@ -10,14 +11,18 @@
 // Relies on: libcurl on a worker thread, opened at the first request (curl_library.h; without
 // it every request fails with the reason), TLS peers and host names verified, or in a web build
 // the browser's fetch calling back on the main thread; PictureDecoder, the caps of web_limits.h.
-// Limits: GET only, no cookies, no retries. The picture is decoded on the worker thread, never
+// Send keeps the body of an HTTP error answer (an API says there why it refused) and reports
+// the status in error().
+// Limits: no cookies, no retries. The picture is decoded on the worker thread, never
 // on the frame loop (in a web build, when its last byte arrives); the results are read on the
 // main thread. Releasing a request that is still
 // running cancels it and waits for its thread, which curl lets go within a fraction of a second
 // (a name lookup in progress is left to finish on its own).
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/objects/routine.h"
 #include "platform/rendering/texture.h"
@@ -29,6 +34,10 @@ class WebRequest : public PendingOperation {
  public:
   static std::unique_ptr<WebRequest> GetText(const std::string& url, const WebLimits& limits = {});
   static std::unique_ptr<WebRequest> GetTexture(const std::string& url, const WebLimits& limits = {});
+  // `method` GET, POST or PUT; `headers` whole lines ("Authorization: Bearer ..."); a body is sent
+  // as JSON.
+  static std::unique_ptr<WebRequest> Send(const std::string& method, const std::string& url, std::string body,
+                                          std::vector<std::string> headers, const WebLimits& limits = {});
   ~WebRequest() override;
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
@@ -44,7 +53,8 @@ class WebRequest : public PendingOperation {
 
  private:
   enum class Kind { Text, Picture };
-  WebRequest(Kind kind, const std::string& url, const WebLimits& limits);
+  WebRequest(Kind kind, const std::string& url, const WebLimits& limits,
+             const std::function<void(Transfer&)>& describe = nullptr);
   // Takes over the worker's results on the main thread, once.
   void Collect();
 

@@ -38,11 +38,29 @@ std::string Describe(const CurlLibrary& library, CURLcode code, const char* deta
   return library.easyStrerror(code);
 }
 
+// The method, body and header lines of a call; the list is the caller's to free after the transfer.
+curl_slist* ConfigureCall(const CurlLibrary& library, CURL* curl, const WebRequest::Transfer& transfer) {
+  const auto set = library.easySetopt;
+  if (transfer.method == "GET") {
+    set(curl, CURLOPT_HTTPGET, 1L);
+  } else {
+    set(curl, CURLOPT_CUSTOMREQUEST, transfer.method.c_str());
+    set(curl, CURLOPT_POSTFIELDS, transfer.requestBody.c_str());
+    set(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.requestBody.size()));
+  }
+  curl_slist* lines = nullptr;
+  if (!transfer.requestBody.empty()) lines = library.slistAppend(lines, "Content-Type: application/json");
+  for (const std::string& line : transfer.headers) lines = library.slistAppend(lines, line.c_str());
+  set(curl, CURLOPT_HTTPHEADER, lines);
+  // An API's refusal says why in its body, which we keep.
+  set(curl, CURLOPT_FAILONERROR, transfer.keepsErrorBody ? 0L : 1L);
+  return lines;
+}
+
 void Configure(const CurlLibrary& library, CURL* curl, WebRequest::Transfer& transfer, char* errorText) {
   const WebLimits& limits = transfer.limits;
   const auto set = library.easySetopt;
   set(curl, CURLOPT_URL, transfer.url.c_str());
-  set(curl, CURLOPT_HTTPGET, 1L);
   const std::string schemes = limits.SchemeList(",");
   set(curl, CURLOPT_PROTOCOLS_STR, schemes.c_str());
   set(curl, CURLOPT_REDIR_PROTOCOLS_STR, schemes.c_str());
@@ -54,7 +72,6 @@ void Configure(const CurlLibrary& library, CURL* curl, WebRequest::Transfer& tra
   set(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   set(curl, CURLOPT_LOW_SPEED_TIME, StallSeconds(limits));
   set(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
-  set(curl, CURLOPT_FAILONERROR, 1L);  // an HTTP error status is a failed request
   set(curl, CURLOPT_NOSIGNAL, 1L);     // signals and worker threads do not mix
   set(curl, CURLOPT_ERRORBUFFER, errorText);
   set(curl, CURLOPT_WRITEFUNCTION, KeepBody);
@@ -73,10 +90,14 @@ void Transfer(const CurlLibrary& library, WebRequest::Transfer& transfer) {
   }
   char errorText[CURL_ERROR_SIZE] = {};
   Configure(library, curl, transfer, errorText);
+  curl_slist* lines = ConfigureCall(library, curl, transfer);
   CURLcode code = library.easyPerform(curl);
   library.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &transfer.status);
   if (code != CURLE_OK) transfer.error = Describe(library, code, errorText, transfer);
+  // Without FAILONERROR an HTTP error status is still a failed request.
+  if (code == CURLE_OK && transfer.status >= 400) transfer.error = HttpErrorText(transfer.status);
   library.easyCleanup(curl);
+  library.slistFreeAll(lines);
 }
 
 void Perform(WebRequest::Transfer& transfer) {

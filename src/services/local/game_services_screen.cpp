@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/interface/input.h"
+#include "platform/objects/engine.h"
 #include "platform/objects/scene.h"
 #include "platform/objects/transform.h"
 
@@ -53,6 +54,15 @@ void GameServicesScreen::OnCreate() {
   cross.text = "✕";
   cross.fontSize = 36;
   cross.bold = true;
+}
+
+GameServicesScreen& GameServicesScreen::MadeOnce(platform::Handle<GameServicesScreen>& screen, const std::string& name,
+                                                 const std::string& title, Fill fill) {
+  if (GameServicesScreen* live = screen.Get()) return *live;
+  platform::GameObject& object = platform::Engine::Current().scenes().PersistentScene().CreateObject(name + " Screen");
+  auto& made = object.AddComponent<GameServicesScreen>(name, title, std::move(fill));
+  screen = &made;
+  return made;
 }
 
 void GameServicesScreen::Open() {

@@ -21,6 +21,10 @@ class GameServicesScreen : public platform::Behaviour {
   GameServicesScreen(std::string name, std::string title, Fill fill)
       : name_(std::move(name)), title_(std::move(title)), fill_(std::move(fill)) {}
 
+  // The page `screen` names, made on the persistent scene when it is gone or was never made.
+  static GameServicesScreen& MadeOnce(platform::Handle<GameServicesScreen>& screen, const std::string& name,
+                                      const std::string& title, Fill fill);
+
   void Open();
   void Close();
   bool IsOpen() const;

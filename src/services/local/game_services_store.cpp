@@ -11,6 +11,7 @@
 #include <tuple>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/objects/log.h"
 #include "platform/storage/saving_problems.h"
@@ -26,7 +27,10 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS leaderboard_scores("
     "leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS achievement_progress("
-    "achievement TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL) WITHOUT ROWID";
+    "achievement TEXT PRIMARY KEY NOT NULL, progress REAL NOT NULL) WITHOUT ROWID;"
+    // With its rowid: the order the reports were made in.
+    "CREATE TABLE IF NOT EXISTS pending_reports("
+    "report_id TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, target TEXT NOT NULL, value REAL NOT NULL)";
 // The conditions repeat the best-only rule, so even a stale cache could never lower a value.
 constexpr const char* kWriteScore =
     "INSERT INTO leaderboard_scores(leaderboard, best) VALUES(?1, ?2) "
@@ -36,6 +40,12 @@ constexpr const char* kWriteProgress =
     "ON CONFLICT(achievement) DO UPDATE SET progress = excluded.progress WHERE excluded.progress > progress";
 constexpr const char* kReadScores = "SELECT leaderboard, best FROM leaderboard_scores";
 constexpr const char* kReadProgress = "SELECT achievement, progress FROM achievement_progress";
+constexpr const char* kWritePending = "INSERT OR IGNORE INTO pending_reports(report_id, kind, target, value) VALUES(?1, ?2, ?3, ?4)";
+constexpr const char* kRemovePending = "DELETE FROM pending_reports WHERE report_id = ?1";
+constexpr const char* kRemoveAllPending = "DELETE FROM pending_reports";
+constexpr const char* kReadPending = "SELECT report_id, kind, target, value FROM pending_reports ORDER BY rowid";
+constexpr const char* kScoreKind = "score";
+constexpr const char* kProgressKind = "progress";
 
 // Another program holding the file for a moment at start is waited for this long.
 constexpr int kOpenBusyMs = 2000;
@@ -64,6 +74,7 @@ struct GameServicesStore::State {
   sqlite3* db = nullptr;
   std::map<std::string, int64_t, std::less<>> scores;
   std::map<std::string, double, std::less<>> progress;
+  std::vector<PendingReport> pending;
   // Why the record cannot be saved, while it cannot; what it holds then waits in memory.
   std::optional<std::string> problem;
   bool unsaved = false;
@@ -121,7 +132,28 @@ struct GameServicesStore::State {
   // The best of the file's and the run's: scores and progress only ever grow.
   bool Load() {
     return ReadRows(kReadScores, [this](sqlite3_stmt* row) { KeepBest(scores, ColumnText(row, 0), sqlite3_column_int64(row, 1)); }) &&
-           ReadRows(kReadProgress, [this](sqlite3_stmt* row) { KeepBest(progress, ColumnText(row, 0), sqlite3_column_double(row, 1)); });
+           ReadRows(kReadProgress, [this](sqlite3_stmt* row) { KeepBest(progress, ColumnText(row, 0), sqlite3_column_double(row, 1)); }) &&
+           ReadRows(kReadPending, [this](sqlite3_stmt* row) { KeepPending(PendingFrom(row)); });
+  }
+
+  static PendingReport PendingFrom(sqlite3_stmt* row) {
+    const auto kind = ColumnText(row, 1) == kScoreKind ? PendingReport::Kind::Score : PendingReport::Kind::Progress;
+    return {ColumnText(row, 0), kind, ColumnText(row, 2), sqlite3_column_double(row, 3)};
+  }
+
+  // False when a report of that id waits already. A report the server has had may come back from
+  // a file reopened after a failure; sending it again changes nothing there.
+  bool KeepPending(PendingReport report) {
+    if (std::any_of(pending.begin(), pending.end(), [&report](const PendingReport& p) { return p.reportId == report.reportId; }))
+      return false;
+    pending.push_back(std::move(report));
+    return true;
+  }
+
+  static void BindPending(sqlite3_stmt* stmt, const PendingReport& report) {
+    sqlite3_bind_text(stmt, 2, report.kind == PendingReport::Kind::Score ? kScoreKind : kProgressKind, -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 3, report.target.c_str(), static_cast<int>(report.target.size()), SQLITE_STATIC);
+    sqlite3_bind_double(stmt, 4, report.value);
   }
 
   template <class Map, class Number>
@@ -161,6 +193,10 @@ struct GameServicesStore::State {
       written = written && Write(kWriteScore, id, [best](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, best); });
     for (const auto& [id, done] : progress)
       written = written && Write(kWriteProgress, id, [done](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 2, done); });
+    // The waiting reports as the run holds them, in their order: what was answered meanwhile goes.
+    written = written && sqlite3_exec(db, kRemoveAllPending, nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const PendingReport& report : pending)
+      written = written && Write(kWritePending, report.reportId, [&report](sqlite3_stmt* stmt) { BindPending(stmt, report); });
     written = sqlite3_exec(db, written ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && written;
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return written;
@@ -218,6 +254,7 @@ GameServicesStore::GameServicesStore(const std::optional<fs::path>& file) : stat
                  aside->string() + "\" and started a fresh record");
       state_->scores.clear();
       state_->progress.clear();
+      state_->pending.clear();
       std::tie(outcome, problem) = state_->Open();
       if (outcome == Opened::Usable) return;
     } else {
@@ -268,3 +305,14 @@ double GameServicesStore::Progress(const std::string& achievementId) const {
 
 bool GameServicesStore::IsUnlocked(const std::string& achievementId) const { return Progress(achievementId) >= kComplete; }
 
+void GameServicesStore::AddPending(const PendingReport& report) {
+  if (!state_->KeepPending(report)) return;
+  state_->Save(kWritePending, report.reportId, [&report](sqlite3_stmt* stmt) { State::BindPending(stmt, report); });
+}
+
+const std::vector<PendingReport>& GameServicesStore::Pending() const { return state_->pending; }
+
+void GameServicesStore::RemovePending(const std::string& reportId) {
+  std::erase_if(state_->pending, [&reportId](const PendingReport& report) { return report.reportId == reportId; });
+  state_->Save(kRemovePending, reportId, [](sqlite3_stmt*) {});
+}

@@ -2,8 +2,9 @@
 // The local game-services provider's record on this device: the best score of each leaderboard
 // and the progress of each achievement, in an SQLite file of its own beside the preferences.
 // Offers: best-only scores (a lower or equal score changes nothing) and progress that only grows,
-// capped at 100 (complete); each change is committed before the call returns, reads come from
-// memory. A damaged or foreign file is moved aside and a fresh record made, as the preferences'
+// capped at 100 (complete); the reports still owed to an online provider, in the order they were
+// made, each under the id the game made for it; each change is committed before the call
+// returns, so a killed game loses none, and reads come from memory. A damaged or foreign file is moved aside and a fresh record made, as the preferences'
 // store does. When the file cannot be opened or written (no room, no folder) that is logged once,
 // the record waits in memory and is saved with the next change that can be, or at the end.
 // Relies on: SQLite 3, the log sink.
@@ -13,6 +14,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+// A report the online provider has not had acknowledged yet.
+struct PendingReport {
+  enum class Kind { Score, Progress };
+  std::string reportId;
+  Kind kind = Kind::Score;
+  std::string target;  // the leaderboard's or the achievement's id
+  double value = 0;
+};
 
 class GameServicesStore {
  public:
@@ -33,6 +44,11 @@ class GameServicesStore {
   bool IsUnlocked(const std::string& achievementId) const;
   // Why the record cannot be saved now, while it cannot (the menu's notice says it).
   const std::optional<std::string>& SavingProblem() const;
+
+  void AddPending(const PendingReport& report);
+  // Oldest first.
+  const std::vector<PendingReport>& Pending() const;
+  void RemovePending(const std::string& reportId);
 
  private:
   struct State;

@@ -69,14 +69,14 @@ void LocalGameServices::ReportProgress(const std::string& achievementId, double 
 
 void LocalGameServices::ShowLeaderboardUI() {
   std::weak_ptr<State> weak = state_;
-  ScreenForShow(state_->leaderboards, "Leaderboards", "LEADERBOARDS", [weak](platform::GameObject& rows) {
+  GameServicesScreen::MadeOnce(state_->leaderboards, "Leaderboards", "LEADERBOARDS", [weak](platform::GameObject& rows) {
     if (auto state = weak.lock()) GameServicesPages::Leaderboards(rows, *state->store);
   }).Open();
 }
 
 void LocalGameServices::ShowAchievementsUI() {
   std::weak_ptr<State> weak = state_;
-  ScreenForShow(state_->achievements, "Achievements", "ACHIEVEMENTS", [weak](platform::GameObject& rows) {
+  GameServicesScreen::MadeOnce(state_->achievements, "Achievements", "ACHIEVEMENTS", [weak](platform::GameObject& rows) {
     if (auto state = weak.lock()) GameServicesPages::Achievements(rows, *state->store);
   }).Open();
 }
@@ -89,14 +89,4 @@ GameServicesBanner& LocalGameServices::BannerForShow() {
   auto& banner = object.AddComponent<GameServicesBanner>();
   state_->banner = &banner;
   return banner;
-}
-
-GameServicesScreen& LocalGameServices::ScreenForShow(platform::Handle<GameServicesScreen>& screen,
-                                                     const std::string& name, const std::string& title,
-                                                     GameServicesScreen::Fill fill) {
-  if (GameServicesScreen* live = screen.Get()) return *live;
-  platform::GameObject& object = platform::Engine::Current().scenes().PersistentScene().CreateObject(name + " Screen");
-  auto& made = object.AddComponent<GameServicesScreen>(name, title, std::move(fill));
-  screen = &made;
-  return made;
 }

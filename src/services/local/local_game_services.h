@@ -53,8 +53,6 @@ class LocalGameServices : public platform::GameServicesProvider {
 
   static void FinishSignIn(State& state);
   GameServicesBanner& BannerForShow();
-  GameServicesScreen& ScreenForShow(platform::Handle<GameServicesScreen>& screen, const std::string& name,
-                                    const std::string& title, GameServicesScreen::Fill fill);
 
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };

@@ -175,3 +175,33 @@ TEST_F(GameServicesStoreTest, ARecordOnAFullDiskIsMadeAgainOnceThereIsRoom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameServicesStoreTest, PendingReportsSurviveAReopenInOrderUntilRemoved) {
+  const std::vector<PendingReport> made = {
+      {"id-score-1", PendingReport::Kind::Score, "board", 1200},
+      {"id-progress-1", PendingReport::Kind::Progress, "achievement", 100},
+      {"id-score-2", PendingReport::Kind::Score, "other board", 4000000000},
+  };
+  auto store = Open();
+  for (const PendingReport& report : made) store->AddPending(report);
+  store->AddPending(made[0]);  // the same id once more is the same report
+
+  store = Open();
+  ASSERT_EQ(store->Pending().size(), made.size());
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(store->Pending()[i].reportId, made[i].reportId);
+    EXPECT_EQ(store->Pending()[i].kind, made[i].kind);
+    EXPECT_EQ(store->Pending()[i].target, made[i].target);
+    EXPECT_EQ(store->Pending()[i].value, made[i].value);
+  }
+
+  store->RemovePending("id-progress-1");
+  store = Open();
+  ASSERT_EQ(store->Pending().size(), 2u);
+  EXPECT_EQ(store->Pending()[0].reportId, "id-score-1");
+  EXPECT_EQ(store->Pending()[1].reportId, "id-score-2");
+}
+
+}  // namespace

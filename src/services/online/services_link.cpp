@@ -1,0 +1,150 @@
+#include "services/online/services_link.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/objects/log.h"
+#include "platform/outside/net.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using platform::WebRequest;
+
+// An identifier from the configuration, made safe as one segment of a path.
+std::string PathSegment(const std::string& text) {
+  std::string escaped;
+  for (const unsigned char c : text) {
+    const bool plain = std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      escaped += static_cast<char>(c);
+      continue;
+    }
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%%%02X", c);
+    escaped += hex;
+  }
+  return escaped;
+}
+
+std::string ReportUrl(const std::string& server, const PendingReport& report) {
+  if (report.kind == PendingReport::Kind::Score)
+    return server + "/v1/leaderboards/" + PathSegment(report.target) + "/scores";
+  return server + "/v1/achievements/" + PathSegment(report.target) + "/progress";
+}
+
+std::string ReportBody(const PendingReport& report) {
+  if (report.kind == PendingReport::Kind::Score)
+    return Json{{"report_id", report.reportId}, {"score", static_cast<int64_t>(report.value)}}.dump();
+  return Json{{"report_id", report.reportId}, {"progress", report.value}}.dump();
+}
+
+// The server's final word on a report: taken, or refused for good (sending it again would be
+// refused again). Anything else is tried again later.
+bool IsAnswer(long status) {
+  return (status >= 200 && status < 300) || status == 400 || status == 404 || status == 409 || status == 413;
+}
+
+Json JsonOf(WebRequest& request) {
+  Json json = Json::parse(request.text(), nullptr, false);
+  return json.is_object() ? json : Json::object();
+}
+
+std::optional<DeviceAccountKeys> KeysFrom(WebRequest& made) {
+  const Json json = JsonOf(made);
+  if (made.httpStatus() != 201 || !json.contains("account_id") || !json["account_id"].is_string() ||
+      !json.contains("secret") || !json["secret"].is_string())
+    return std::nullopt;
+  return DeviceAccountKeys{json["account_id"], json["secret"]};
+}
+
+std::string TokenFrom(WebRequest& session) {
+  const Json json = JsonOf(session);
+  if (session.httpStatus() != 201 || !json.contains("token") || !json["token"].is_string()) return {};
+  return json["token"];
+}
+
+// Why a call failed, for the log: the transport's reason, or the server's error code.
+std::string Failure(WebRequest& request) {
+  const Json json = JsonOf(request);
+  if (json.contains("error") && json["error"].is_object() && json["error"].contains("code") &&
+      json["error"]["code"].is_string())
+    return request.error() + " (" + json["error"]["code"].get<std::string>() + ")";
+  return request.error();
+}
+
+}  // namespace
+
+void ServicesLink::SignIn() {
+  if (!signingIn_) StartRoutine(SignInRoutine());
+}
+
+void ServicesLink::SendPending() {
+  if (!sending_ && session_->signedIn) StartRoutine(SendRoutine());
+}
+
+platform::Routine ServicesLink::SignInRoutine() {
+  signingIn_ = true;
+  OnlineSession& session = *session_;
+  std::optional<DeviceAccountKeys> keys = session.account.Load(session.server);
+  if (!keys) {
+    auto made = WebRequest::Send("POST", session.server + "/v1/accounts", "", {});
+    co_await platform::WaitUntilDone{made.get()};
+    keys = KeysFrom(*made);
+    if (!keys) platform::Log::Info("game services: cannot make a device account: " + Failure(*made));
+    if (!keys || !session.account.Save(session.server, *keys)) {
+      FinishSignIn(false);
+      co_return;
+    }
+  }
+  const Json credentials = {{"account_id", keys->accountId}, {"secret", keys->secret}};
+  auto signIn = WebRequest::Send("POST", session.server + "/v1/sessions", credentials.dump(), {});
+  co_await platform::WaitUntilDone{signIn.get()};
+  session.token = TokenFrom(*signIn);
+  if (session.token.empty())
+    platform::Log::Info("game services: sign-in failed: " + Failure(*signIn));
+  else
+    platform::Log::Info("game services: signed in as player " + keys->accountId);
+  FinishSignIn(!session.token.empty());
+}
+
+void ServicesLink::FinishSignIn(bool success) {
+  signingIn_ = false;
+  session_->signedIn = success;
+  std::vector<platform::GameServicesDone> waiting = std::move(session_->waitingForSignIn);
+  session_->waitingForSignIn.clear();
+  for (platform::GameServicesDone& done : waiting) done(success);
+  SendPending();
+}
+
+platform::Routine ServicesLink::SendRoutine() {
+  sending_ = true;
+  OnlineSession& session = *session_;
+  float retry = kFirstRetrySeconds;
+  while (session.signedIn && !session.store->Pending().empty()) {
+    const PendingReport report = session.store->Pending().front();
+    auto request = WebRequest::Send("POST", ReportUrl(session.server, report), ReportBody(report),
+                                    {"Authorization: Bearer " + session.token});
+    co_await platform::WaitUntilDone{request.get()};
+    const long status = request->httpStatus();
+    if (IsAnswer(status)) {
+      if (status >= 400) platform::Log::Info("game services: the server refused \"" + report.target + "\": " + Failure(*request));
+      session.store->RemovePending(report.reportId);
+      retry = kFirstRetrySeconds;
+    } else if (status == 401) {
+      // The session ran out: signed out until the next sign-in, which sends the rest.
+      session.signedIn = false;
+      session.token.clear();
+    } else {
+      co_await platform::WaitRealSeconds{retry};
+      retry = std::min(retry * 2, kLongestRetrySeconds);
+    }
+  }
+  if (session.store->Pending().empty()) platform::Log::Info("game services: every report sent");
+  sending_ = false;
+}

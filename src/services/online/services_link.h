@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/objects/behaviour.h"
+#include "platform/objects/routine.h"
+#include "services/online/online_session.h"
+
+// The online provider's conversation with the server, on routines so the frame loop never
+// waits: the sign-in (a device account made on first use, then a session), and the sender,
+// which sends the recorded reports oldest first while signed in, removes each once the server
+// has answered it, and waits longer after each failure to reach the server (1 s doubling to
+// 60 s). A refused report (implausible, unknown board) is an answer too: it is dropped with
+// one log line. An expired session signs the player out; the next sign-in sends the rest.
+// Lives on a persistent object.
+class ServicesLink : public platform::Behaviour {
+ public:
+  static constexpr float kFirstRetrySeconds = 1;
+  static constexpr float kLongestRetrySeconds = 60;
+
+  explicit ServicesLink(std::shared_ptr<OnlineSession> session) : session_(std::move(session)) {}
+
+  // Answers every waiting sign-in request when the one sign-in running ends.
+  void SignIn();
+  // Starts the sender unless it runs already; it ends when nothing is left or the player is signed out.
+  void SendPending();
+
+ private:
+  platform::Routine SignInRoutine();
+  platform::Routine SendRoutine();
+  void FinishSignIn(bool success);
+
+  std::shared_ptr<OnlineSession> session_;
+  bool signingIn_ = false;
+  bool sending_ = false;
+};
