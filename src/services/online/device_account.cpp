@@ -44,7 +44,7 @@ std::optional<DeviceAccountKeys> DeviceAccount::Load(const std::string& server) 
   text << in.rdbuf();
   const Json json = Json::parse(text.str(), nullptr, false);
   if (!in || !IsAccount(json)) {
-    MoveAside(in ? "not an account" : "cannot be read");
+    MoveAside(in ? "is not an account" : "cannot be read");
     return std::nullopt;
   }
   if (json["server"] != server) return std::nullopt;

@@ -1,0 +1,67 @@
+#include "game_process.h"
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+
+GameRun GameProcess::Play(const std::string& server, const std::string& script, const std::string& killAt) const {
+  const std::filesystem::path scriptFile = dataDir_.string() + ".script";
+  std::ofstream(scriptFile) << script;
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(out[1], STDERR_FILENO);
+    close(out[0]);
+    std::vector<std::string> args = {PILLSTORM_BINARY, "--headless", "--seed", "1", "--data-dir", dataDir_.string(),
+                                     "--services", server, "--script", scriptFile.string()};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  GameRun run;
+  std::string line;
+  char c = 0;
+  while (read(out[0], &c, 1) == 1) {
+    run.output += c;
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    if (!killAt.empty() && !run.killed && line.starts_with(killAt)) {
+      kill(child, SIGKILL);
+      run.killed = true;
+    }
+    line.clear();
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  return run;
+}
+
+std::vector<std::string> GameProcess::PendingReportIds() const {
+  std::vector<std::string> ids;
+  sqlite3* db = nullptr;
+  const std::string file = (dataDir_ / "game_services.sqlite").string();
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return ids;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT report_id FROM pending_reports ORDER BY rowid", -1, &stmt, nullptr) == SQLITE_OK)
+    while (sqlite3_step(stmt) == SQLITE_ROW) ids.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return ids;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The game program as a player's device runs it: headless, on a data directory of its own, with
+// a play script, against a game-services server; its log read line by line as it comes, so a
+// test can kill it with SIGKILL at a chosen line.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct GameRun {
+  std::string output;  // standard output and error
+  bool killed = false;
+  int status = -1;     // exit status when not killed
+};
+
+class GameProcess {
+ public:
+  // `configHome` stands for the player's configuration directory (an empty one: no player file).
+  GameProcess(std::filesystem::path dataDir, std::filesystem::path configHome)
+      : dataDir_(std::move(dataDir)), configHome_(std::move(configHome)) {}
+
+  // Plays `script` with `--services server`; when `killAt` is not empty, SIGKILLs the game as soon
+  // as a line beginning with it has been logged.
+  GameRun Play(const std::string& server, const std::string& script, const std::string& killAt = "") const;
+
+  // The ids of the reports that wait in the device's record.
+  std::vector<std::string> PendingReportIds() const;
+
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+ private:
+  std::filesystem::path dataDir_;
+  std::filesystem::path configHome_;
+};
