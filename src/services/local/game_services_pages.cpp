@@ -6,6 +6,7 @@
 #include "platform/interface/ui.h"
 #include "services/local/game_services_catalogue.h"
 #include "services/local/game_services_store.h"
+#include "services/local/page_parts.h"
 
 namespace {
 
@@ -23,32 +24,8 @@ constexpr float kSummaryHeight = 40;
 constexpr float kLineHeight = 58;
 constexpr float kLineGap = 4;
 
-// A row stretched across the page, `top` pixels below the page's top edge.
-GameObject& Row(GameObject& rows, const std::string& name, float top, float height, Color color) {
-  GameObject& row = rows.CreateChild(name);
-  auto& rect = row.AddComponent<platform::UiRect>();
-  rect.anchorMin = {0, 1};
-  rect.anchorMax = {1, 1};
-  rect.pivot = {0.5f, 1};
-  rect.anchoredPosition = {0, -top};
-  rect.sizeDelta = {0, height};
-  auto& image = row.AddComponent<platform::Image>();
-  image.color = color;
-  image.cornerRadius = 18;
-  return row;
-}
-
-platform::TextLabel& Text(GameObject& parent, const std::string& text, Vector2 anchor, Vector2 position, Vector2 size,
-                          float fontSize, Color color, platform::TextAlignment alignment) {
-  GameObject& element = parent.CreateChild("Text " + text);
-  element.AddComponent<platform::UiRect>().Anchor(anchor, position, size);
-  auto& label = element.AddComponent<platform::TextLabel>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.color = color;
-  label.alignment = alignment;
-  return label;
-}
+constexpr auto Row = &PageParts::Row;
+constexpr auto Text = &PageParts::Text;
 
 void BestScore(GameObject& card, const GameServicesStore& store, const std::string& id) {
   if (auto best = store.BestScore(id)) {

@@ -71,6 +71,12 @@ void GameServicesScreen::Open() {
   canvas_->SetEnabled(true);
 }
 
+void GameServicesScreen::Refresh() {
+  if (!IsOpen()) return;
+  ClearRows();
+  fill_(*rows_);
+}
+
 void GameServicesScreen::Close() { canvas_->SetEnabled(false); }
 
 bool GameServicesScreen::IsOpen() const { return canvas_->enabled(); }

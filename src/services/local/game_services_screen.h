@@ -22,11 +22,14 @@ class GameServicesScreen : public platform::Behaviour {
       : name_(std::move(name)), title_(std::move(title)), fill_(std::move(fill)) {}
 
   // The page `screen` names, made on the persistent scene when it is gone or was never made.
+  void SetFill(Fill fill) { fill_ = std::move(fill); }
   static GameServicesScreen& MadeOnce(platform::Handle<GameServicesScreen>& screen, const std::string& name,
                                       const std::string& title, Fill fill);
 
   void Open();
   void Close();
+  // Made afresh from `fill`, when open: the page's data has come.
+  void Refresh();
   bool IsOpen() const;
 
  private:

@@ -10,7 +10,6 @@
 #include "platform/objects/scene.h"
 #include "platform/storage/prefs.h"
 #include "services/local/game_services_catalogue.h"
-#include "services/local/game_services_pages.h"
 
 namespace {
 
@@ -27,6 +26,13 @@ std::string NewReportId() {
     id += hex;
   }
   return id;
+}
+
+// The top of the board and the player's own place with two players either side: what a phone's
+// page holds.
+std::string BoardPath(const std::string& boardId, int span) {
+  return "/v1/leaderboards/" + ServicesLink::PathSegment(boardId) + "/" + OnlinePages::SpanName(span) +
+         "?limit=5&around=2";
 }
 
 std::string WithoutTrailingSlash(std::string server) {
@@ -97,16 +103,67 @@ void OnlineGameServices::Record(PendingReport report) {
 
 void OnlineGameServices::ShowLeaderboardUI() {
   std::weak_ptr<OnlineSession> weak = session_;
-  GameServicesScreen::MadeOnce(leaderboards_, "Leaderboards", "LEADERBOARDS", [weak](platform::GameObject& rows) {
-    if (auto session = weak.lock()) GameServicesPages::Leaderboards(rows, *session->store);
-  }).Open();
+  platform::Handle<ServicesLink> link = &Link();
+  GameServicesScreen& page = GameServicesScreen::MadeOnce(leaderboards_, "Leaderboards", "LEADERBOARDS", {});
+  platform::Handle<GameServicesScreen> handle = &page;
+  page.SetFill([weak, link, handle](platform::GameObject& rows) {
+    auto session = weak.lock();
+    if (!session) return;
+    OnlinePages::BoardActions actions;
+    actions.chooseBoard = [weak, link, handle](int board) {
+      if (auto chosen = weak.lock()) chosen->board.board = board;
+      FetchBoard(weak, link, handle);
+    };
+    actions.chooseSpan = [weak, link, handle](int span) {
+      if (auto chosen = weak.lock()) chosen->board.span = span;
+      FetchBoard(weak, link, handle);
+    };
+    OnlinePages::Board(rows, session->board, *session->store, actions);
+  });
+  page.Open();
+  FetchBoard(weak, link, handle);
+}
+
+void OnlineGameServices::FetchBoard(const std::weak_ptr<OnlineSession>& weak, platform::Handle<ServicesLink> link,
+                                    platform::Handle<GameServicesScreen> page) {
+  auto session = weak.lock();
+  if (!session || !link) return;
+  BoardView& view = session->board;
+  view.fetch = session->signedIn ? BoardView::Fetch::Loading : BoardView::Fetch::Offline;
+  if (page) page->Refresh();
+  if (!session->signedIn) return;
+  const auto boards = GameServicesCatalogue::Leaderboards();
+  const std::string id = boards[static_cast<std::size_t>(view.board)].id.Value();
+  const int board = view.board;
+  const int span = view.span;
+  link->Fetch(BoardPath(id, span), [weak, page, board, span](std::optional<std::string> body) {
+    auto answered = weak.lock();
+    // A later choice has its own answer coming.
+    if (!answered || answered->board.board != board || answered->board.span != span) return;
+    answered->board.listing = body ? BoardListing::FromJson(*body) : std::nullopt;
+    answered->board.fetch = answered->board.listing ? BoardView::Fetch::Shown : BoardView::Fetch::Offline;
+    platform::Log::Info(std::string("game services: board ") + OnlinePages::SpanName(span) + " shown, " +
+                        std::to_string(answered->board.listing ? answered->board.listing->Rows().size() : 0) + " rows");
+    if (page) page->Refresh();
+  });
 }
 
 void OnlineGameServices::ShowAchievementsUI() {
   std::weak_ptr<OnlineSession> weak = session_;
-  GameServicesScreen::MadeOnce(achievements_, "Achievements", "ACHIEVEMENTS", [weak](platform::GameObject& rows) {
-    if (auto session = weak.lock()) GameServicesPages::Achievements(rows, *session->store);
-  }).Open();
+  GameServicesScreen& page = GameServicesScreen::MadeOnce(achievements_, "Achievements", "ACHIEVEMENTS",
+                                                          [weak](platform::GameObject& rows) {
+    if (auto session = weak.lock()) OnlinePages::Achievements(rows, session->achievements, *session->store);
+  });
+  session_->achievements.reset();
+  page.Open();
+  platform::Handle<GameServicesScreen> handle = &page;
+  Link().Fetch("/v1/achievements", [weak, handle](std::optional<std::string> body) {
+    auto session = weak.lock();
+    if (!session) return;
+    session->achievements = body ? AchievementListing::FromJson(*body) : std::nullopt;
+    platform::Log::Info(std::string("game services: achievements shown") + (session->achievements ? "" : " offline"));
+    if (handle) handle->Refresh();
+  });
 }
 
 ServicesLink& OnlineGameServices::Link() {

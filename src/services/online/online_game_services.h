@@ -14,7 +14,8 @@
 // taken as accepted once written; the link sends it when signed in and removes it only when the
 // server has answered it, so a report made offline, or before the game was killed, arrives
 // after a later sign-in and never twice. A failed sign-in leaves the player signed out without
-// a message; the next request tries again. The pages show the record on this device.
+// a message; the next request tries again. The pages show the server's board and achievements,
+// or the record on this device with a line that says so when it cannot be had.
 class OnlineGameServices : public platform::GameServicesProvider {
  public:
   OnlineGameServices(std::string server, std::filesystem::path accountFile, std::unique_ptr<GameServicesStore> store);
@@ -35,6 +36,9 @@ class OnlineGameServices : public platform::GameServicesProvider {
   // Kept for sending unless a report of the same thing at least as good is waiting already.
   void Record(PendingReport report);
   ServicesLink& Link();
+  // Asks for the board the page has chosen and shows it when it comes; offline at once when signed out.
+  static void FetchBoard(const std::weak_ptr<OnlineSession>& session, platform::Handle<ServicesLink> link,
+                         platform::Handle<GameServicesScreen> page);
 
   std::shared_ptr<OnlineSession> session_;
   platform::Handle<ServicesLink> link_;

@@ -1,6 +1,7 @@
 #include "services/online/services_link.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -10,32 +11,17 @@
 
 #include "platform/objects/log.h"
 #include "platform/outside/net.h"
+#include "services/online/player_names.h"
 
 namespace {
 
 using Json = nlohmann::json;
 using platform::WebRequest;
 
-// An identifier from the configuration, made safe as one segment of a path.
-std::string PathSegment(const std::string& text) {
-  std::string escaped;
-  for (const unsigned char c : text) {
-    const bool plain = std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      escaped += static_cast<char>(c);
-      continue;
-    }
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "%%%02X", c);
-    escaped += hex;
-  }
-  return escaped;
-}
-
 std::string ReportUrl(const std::string& server, const PendingReport& report) {
   if (report.kind == PendingReport::Kind::Score)
-    return server + "/v1/leaderboards/" + PathSegment(report.target) + "/scores";
-  return server + "/v1/achievements/" + PathSegment(report.target) + "/progress";
+    return server + "/v1/leaderboards/" + ServicesLink::PathSegment(report.target) + "/scores";
+  return server + "/v1/achievements/" + ServicesLink::PathSegment(report.target) + "/progress";
 }
 
 std::string ReportBody(const PendingReport& report) {
@@ -78,7 +64,33 @@ std::string Failure(WebRequest& request) {
   return request.error();
 }
 
+// A page waits no longer than this for its rows before it says it is offline.
+platform::WebLimits ListingLimits() {
+  platform::WebLimits limits;
+  limits.connectTimeout = std::chrono::milliseconds(4000);
+  limits.stallTimeout = std::chrono::milliseconds(4000);
+  limits.totalTimeout = std::chrono::milliseconds(8000);
+  return limits;
+}
+
+constexpr int kNameAttempts = 4;
+constexpr float kReportsPollSeconds = 0.1f;
+
 }  // namespace
+
+std::string ServicesLink::PathSegment(const std::string& text) {
+  std::string escaped;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      escaped += static_cast<char>(c);
+      continue;
+    }
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%%%02X", c);
+    escaped += hex;
+  }
+  return escaped;
+}
 
 void ServicesLink::SignIn() {
   if (!signingIn_) StartRoutine(SignInRoutine());
@@ -111,6 +123,53 @@ platform::Routine ServicesLink::SignInRoutine() {
   else
     platform::Log::Info("game services: signed in as player " + keys->accountId);
   FinishSignIn(!session.token.empty());
+  if (session.signedIn) StartRoutine(NameRoutine());
+}
+
+platform::Routine ServicesLink::NameRoutine() {
+  OnlineSession& session = *session_;
+  auto me = WebRequest::Send("GET", session.server + "/v1/me", "", {"Authorization: Bearer " + session.token});
+  co_await platform::WaitUntilDone{me.get()};
+  const Json json = JsonOf(*me);
+  if (me->httpStatus() != 200 || !json.contains("name") || !json["name"].is_null()) co_return;
+  // Another player may have the name already: a few more numbers.
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string name = PlayerNames::Made(session.random);
+    auto set = WebRequest::Send("PUT", session.server + "/v1/me/name", Json{{"name", name}}.dump(),
+                                {"Authorization: Bearer " + session.token});
+    co_await platform::WaitUntilDone{set.get()};
+    if (set->httpStatus() == 200) {
+      platform::Log::Info("game services: named " + name);
+      co_return;
+    }
+    if (set->httpStatus() != 409) co_return;
+  }
+}
+
+void ServicesLink::Fetch(std::string path, Answer answer) { StartRoutine(FetchRoutine(std::move(path), std::move(answer))); }
+
+platform::Routine ServicesLink::FetchRoutine(std::string path, Answer answer) {
+  OnlineSession& session = *session_;
+  // The scores a press of the board has just reported belong on the board it shows.
+  for (float waited = 0; sending_ && waited < kLongestWaitForReportsSeconds; waited += kReportsPollSeconds)
+    co_await platform::WaitRealSeconds{kReportsPollSeconds};
+  if (!session.signedIn) {
+    answer(std::nullopt);
+    co_return;
+  }
+  auto request = WebRequest::Send("GET", session.server + path, "", {"Authorization: Bearer " + session.token},
+                                  ListingLimits());
+  co_await platform::WaitUntilDone{request.get()};
+  if (request->httpStatus() == 401) {
+    session.signedIn = false;
+    session.token.clear();
+  }
+  if (request->error().empty()) {
+    answer(request->text());
+  } else {
+    platform::Log::Info("game services: cannot read " + path + ": " + Failure(*request));
+    answer(std::nullopt);
+  }
 }
 
 void ServicesLink::FinishSignIn(bool success) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/objects/behaviour.h"
@@ -17,6 +19,10 @@ class ServicesLink : public platform::Behaviour {
  public:
   static constexpr float kFirstRetrySeconds = 1;
   static constexpr float kLongestRetrySeconds = 60;
+  static constexpr float kLongestWaitForReportsSeconds = 3;
+
+  // An identifier from the configuration, made safe as one segment of a path.
+  static std::string PathSegment(const std::string& text);
 
   explicit ServicesLink(std::shared_ptr<OnlineSession> session) : session_(std::move(session)) {}
 
@@ -24,10 +30,17 @@ class ServicesLink : public platform::Behaviour {
   void SignIn();
   // Starts the sender unless it runs already; it ends when nothing is left or the player is signed out.
   void SendPending();
+  // The body of a signed-in GET of `path` ("/v1/..."), asked once the reports just made are sent
+  // (or after a few seconds of trying); nothing when signed out or the server cannot be had.
+  using Answer = std::function<void(std::optional<std::string> body)>;
+  void Fetch(std::string path, Answer answer);
 
  private:
   platform::Routine SignInRoutine();
   platform::Routine SendRoutine();
+  platform::Routine FetchRoutine(std::string path, Answer answer);
+  // Gives a player who has no name yet a readable one.
+  platform::Routine NameRoutine();
   void FinishSignIn(bool success);
 
   std::shared_ptr<OnlineSession> session_;
