@@ -8,7 +8,8 @@
 #include <fstream>
 #include <stdexcept>
 
-GameRun GameProcess::Play(const std::string& server, const std::string& script, const std::string& killAt) const {
+GameRun GameProcess::Play(const std::string& server, const std::string& script, const std::string& killAt,
+                          int seed) const {
   const std::filesystem::path scriptFile = dataDir_.string() + ".script";
   std::ofstream(scriptFile) << script;
   int out[2];
@@ -19,7 +20,7 @@ GameRun GameProcess::Play(const std::string& server, const std::string& script, 
     dup2(out[1], STDOUT_FILENO);
     dup2(out[1], STDERR_FILENO);
     close(out[0]);
-    std::vector<std::string> args = {PILLSTORM_BINARY, "--headless", "--seed", "1", "--data-dir", dataDir_.string(),
+    std::vector<std::string> args = {PILLSTORM_BINARY, "--headless", "--seed", std::to_string(seed), "--data-dir", dataDir_.string(),
                                      "--services", server, "--script", scriptFile.string()};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());

@@ -20,7 +20,8 @@ class GameProcess {
 
   // Plays `script` with `--services server`; when `killAt` is not empty, SIGKILLs the game as soon
   // as a line beginning with it has been logged.
-  GameRun Play(const std::string& server, const std::string& script, const std::string& killAt = "") const;
+  GameRun Play(const std::string& server, const std::string& script, const std::string& killAt = "",
+               int seed = 1) const;
 
   // The ids of the reports that wait in the device's record.
   std::vector<std::string> PendingReportIds() const;

@@ -73,8 +73,8 @@ std::set<std::string> Ids(const std::map<std::string, int>& ledger) {
 }
 
 const std::string kSignInAndSend =
-    "expect 120 game services: signed in*\n"
-    "expect 120 game services: every report sent\n";
+    "expect 20000 game services: signed in*\n"
+    "expect 20000 game services: every report sent\n";
 
 class OnlineServicesTest : public testing::Test {
  protected:
