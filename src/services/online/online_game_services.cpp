@@ -142,8 +142,9 @@ void OnlineGameServices::FetchBoard(const std::weak_ptr<OnlineSession>& weak, pl
     if (!answered || answered->board.board != board || answered->board.span != span) return;
     answered->board.listing = body ? BoardListing::FromJson(*body) : std::nullopt;
     answered->board.fetch = answered->board.listing ? BoardView::Fetch::Shown : BoardView::Fetch::Offline;
-    platform::Log::Info(std::string("game services: board ") + OnlinePages::SpanName(span) + " shown, " +
-                        std::to_string(answered->board.listing ? answered->board.listing->Rows().size() : 0) + " rows");
+    const auto& listing = answered->board.listing;
+    platform::Log::Info(std::string("game services: board ") + OnlinePages::SpanName(span) + " shown" +
+                        (listing ? ", " + std::to_string(listing->Rows().size()) + " rows" : " offline"));
     if (page) page->Refresh();
   });
 }

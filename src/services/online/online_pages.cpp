@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "platform/interface/ui.h"
 #include "platform/objects/game_object.h"
@@ -30,6 +31,15 @@ constexpr float kGap = 6;
 constexpr float kStatusHeight = 36;
 constexpr const char* kSpanLabels[BoardView::kSpans] = {"Today", "This week", "All time"};
 constexpr const char* kSpanNames[BoardView::kSpans] = {"today", "week", "all_time"};
+// Button names are single words: the scripted runner presses them by name.
+constexpr const char* kSpanButtons[BoardView::kSpans] = {"TabToday", "TabWeek", "TabAllTime"};
+
+std::string WithoutBlanks(std::string_view text) {
+  std::string word;
+  for (const char c : text)
+    if (c != ' ') word += c;
+  return word;
+}
 
 // One of a row of equal buttons across the page.
 void ChoiceButton(GameObject& rows, const std::string& name, const std::string& text, int index, int count, float top,
@@ -86,12 +96,13 @@ void OwnBest(GameObject& rows, const std::string& boardId, const GameServicesSto
 
 std::string Percent(double share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + "%"; }
 
-// "Completed 2027-01-04, 25% of players" or "40% done, 3% of players completed it".
-std::string AchievementDetail(const AchievementState& state) {
-  if (!state.completedAt.empty())
-    return "Completed " + state.completedAt.substr(0, 10) + " · " + Percent(state.completedShare) + " of players";
-  return Percent(state.progress / GameServicesStore::kComplete) + " done · " + Percent(state.completedShare) +
-         " of players have it";
+// "Completed 2027-01-04 · 25% of players", or the goal with how far along it is and how many have it.
+std::string AchievementDetail(const GameServicesEntry& entry, const AchievementState& state) {
+  const std::string share = Percent(state.completedShare) + " of players";
+  if (!state.completedAt.empty()) return "Completed " + state.completedAt.substr(0, 10) + " · " + share;
+  std::string detail = std::string(entry.description);
+  if (state.progress > 0) detail += " · " + Percent(state.progress / GameServicesStore::kComplete) + " done";
+  return detail + " · " + share;
 }
 
 void AchievementLine(GameObject& rows, const GameServicesEntry& entry, bool complete, const std::string& detail,
@@ -112,12 +123,12 @@ void OnlinePages::Board(GameObject& rows, const BoardView& view, const GameServi
   const auto boards = GameServicesCatalogue::Leaderboards();
   const int boardCount = static_cast<int>(boards.size());
   for (int board = 0; board < boardCount; ++board)
-    ChoiceButton(rows, "Board " + std::string(boards[static_cast<std::size_t>(board)].title),
+    ChoiceButton(rows, "Board" + WithoutBlanks(boards[static_cast<std::size_t>(board)].title),
                  std::string(boards[static_cast<std::size_t>(board)].title), board, boardCount, 0, board == view.board,
                  [actions, board] { actions.chooseBoard(board); });
   float top = kButtonHeight + kGap;
   for (int span = 0; span < BoardView::kSpans; ++span)
-    ChoiceButton(rows, std::string("Tab ") + kSpanLabels[span], kSpanLabels[span], span, BoardView::kSpans, top,
+    ChoiceButton(rows, kSpanButtons[span], kSpanLabels[span], span, BoardView::kSpans, top,
                  span == view.span, [actions, span] { actions.chooseSpan(span); });
   top += kButtonHeight + kGap;
   PageParts::NamedText(rows, "Board Status", StatusOf(view), {0.5f, 1}, {0, -top}, {480, kStatusHeight}, 22,
@@ -148,7 +159,7 @@ void OnlinePages::Achievements(GameObject& rows, const std::optional<Achievement
     const std::string id = entry.id.Value();
     const std::optional<AchievementState> state = listing ? listing->Of(id) : std::nullopt;
     const bool complete = state ? !state->completedAt.empty() : store.IsUnlocked(id);
-    const std::string detail = state ? AchievementDetail(*state) : std::string(entry.description);
+    const std::string detail = state ? AchievementDetail(entry, *state) : std::string(entry.description);
     AchievementLine(rows, entry, complete, detail, top);
     top += kRowHeight + 4 + 4;
   }
