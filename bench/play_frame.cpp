@@ -12,7 +12,7 @@
 // median, 99th percentile and worst of the frame and of each of those phases, and the slowest
 // frames phase by phase, so a spike can be told from the steady cost. Both runs end with their
 // slowest frames by number: the same seed gives the same frame numbers.
-// Usage: SDL_VIDEODRIVER=offscreen build/release/bench/play_frame [SECONDS] [--passes | --simulation]
+// Usage: SDL_VIDEODRIVER=offscreen build/release/bench/play_frame [SECONDS] [--passes | --simulation] [--services URL]
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -38,6 +38,7 @@
 #include "platform/rendering/frame_signature.h"
 #include "platform/objects/log.h"
 #include "platform/storage/prefs.h"
+#include "services/config_values.h"
 #include "platform/objects/random.h"
 #include "platform/rendering/render.h"
 #include "platform/objects/time.h"
@@ -250,6 +251,10 @@ int RunSimulation(const ShippedData& data, double seconds) {
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 60;
+  // The game plays on that game-services server: a stalled or stopped one shows whether a frame
+  // ever waits for it.
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--services") == 0) ConfigValues::Override("services", argv[i + 1]);
   const bool passes = argc > 2 && std::strcmp(argv[2], "--passes") == 0;
   if (argc > 2 && std::strcmp(argv[2], "--simulation") == 0) {
     auto data = ShippedData::Load("play_frame");
