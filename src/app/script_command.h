@@ -131,6 +131,12 @@ struct WaitForPanel {
 struct SetSignInFails {
   bool fails = false;
 };
+// Keyboard text in one frame: typed text, Backspace pressed `erase` times, or Return.
+struct TypeText {
+  std::string text;
+  int erase = 0;
+  bool enter = false;
+};
 // The built-in bot plays (taps, buttons) during the frames the script runs.
 struct BotPlays {
   bool on = false;
@@ -160,7 +166,7 @@ using Action = std::variant<WaitGameSeconds, WaitRealSeconds, WaitFrames, TapScr
                             ReadPref, WritePref, SetAdAvailable, SetAdShows, AnswerAd, AnswerAdLate, SetAdReward,
                             ClickAd, ExpectLog, DumpState, Screenshot, SetFeedUrl, ForceNetwork, SetCloudAnswer,
                             SetSignInFails, BotPlays, ChangeFocus, PeerNotice, HoldWeb, AnswerWeb, SetClock,
-                            WaitForPanel, KeyboardKey, PlugGamepad, PressGamepadButton, MoveGamepadStick>;
+                            WaitForPanel, KeyboardKey, PlugGamepad, PressGamepadButton, MoveGamepadStick, TypeText>;
 
 struct Command {
   int line = 0;

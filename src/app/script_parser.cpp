@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -181,6 +182,23 @@ Parsed ParseScreenshot(ScriptWords& words) {
   std::string_view path = words.Rest();
   if (path.empty()) return std::string("screenshot needs a file name");
   return Screenshot{std::string(path)};
+}
+
+// "type Sunny Pill 3" types the rest of the line; "type enter" presses Return, "type backspace 3"
+// Backspace three times.
+Parsed ParseType(ScriptWords& words) {
+  const std::string_view text = words.Rest();
+  if (text.empty()) return std::string("type needs a text, enter or backspace N");
+  if (text == "enter") return TypeText{"", 0, true};
+  if (text.starts_with("backspace ")) {
+    int count = 0;
+    const std::string_view number = text.substr(10);
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), count);
+    if (error != std::errc() || end != number.data() + number.size() || count < 1)
+      return std::string("type backspace needs a count of 1 or more");
+    return TypeText{"", count, false};
+  }
+  return TypeText{std::string(text), 0, false};
 }
 
 Parsed ParseFeed(ScriptWords& words) {
@@ -371,7 +389,7 @@ const std::map<std::string_view, std::function<Parsed(ScriptWords&)>>& CommandTa
   static const std::map<std::string_view, std::function<Parsed(ScriptWords&)>> table = {
       {"wait", ParseWait},     {"tap", ParseTap},       {"press", ParsePress},
       {"pref", ParsePref},     {"ad", ParseAd},         {"expect", ParseExpect},
-      {"dump", ParseDump},     {"screenshot", ParseScreenshot}, {"feed", ParseFeed},
+      {"dump", ParseDump},     {"screenshot", ParseScreenshot}, {"feed", ParseFeed}, {"type", ParseType},
       {"network", ParseNetwork}, {"signin", ParseSignIn}, {"bot", ParseBot},
       {"cloud", ParseCloud},   {"focus", ParseFocus},   {"peer", ParsePeer},
       {"web", ParseWeb},       {"clock", ParseClock},   {"key", ParseKey},

@@ -146,6 +146,15 @@ ScriptRunner::Outcome ScriptRunner::Tap(platform::Vector2 point, const std::func
 
 ScriptRunner::Outcome ScriptRunner::Do(const TapScreen& command) { return Tap(command.point); }
 
+ScriptRunner::Outcome ScriptRunner::Do(const TypeText& command) {
+  engine_.QueueInput([command](platform::InputState& input) {
+    input.typedText = command.text;
+    input.erasedCharacters = command.erase;
+    input.enterPressed = command.enter;
+  });
+  return RunFrame();
+}
+
 ScriptRunner::Outcome ScriptRunner::Do(const TapFloor& command) {
   const platform::Camera* camera = platform::Camera::Main();
   if (camera == nullptr) return std::string("there is no main camera to look at the floor through");

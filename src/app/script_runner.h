@@ -73,6 +73,7 @@ class ScriptRunner {
   Outcome Do(const SetCloudAnswer& command);
   Outcome Do(const SetSignInFails& command);
   Outcome Do(const BotPlays& command);
+  Outcome Do(const TypeText& command);
   Outcome Do(const ChangeFocus& command);
   Outcome Do(const PeerNotice& command);
   Outcome Do(const HoldWeb& command);

@@ -194,3 +194,55 @@ TEST_F(OnlineServicesTest, AGameKilledBetweenWritingAndSendingLosesNoReportAndSe
 }
 
 }  // namespace
+
+namespace {
+
+// The labels of the name row in the last dump of a run.
+nlohmann::json NameTexts(const GameRun& run) {
+  const auto start = run.output.rfind("{\"texts\":");
+  if (start == std::string::npos) return nlohmann::json::object();
+  const auto end = run.output.find('\n', start);
+  nlohmann::json texts = nlohmann::json::parse(run.output.substr(start, end - start))["texts"];
+  nlohmann::json name = nlohmann::json::object();
+  for (const char* key : {"Name Shown", "Name Entry", "Name Refusal"})
+    if (texts.contains(key)) name[key] = texts[key];
+  return name;
+}
+
+TEST_F(OnlineServicesTest, ANewNameIsCheckedAsTheServerChecksItAndARefusalShowsInOneLine) {
+  // The name comes after the sign-in, before or after the reports are sent.
+  const std::string signInAndName = "expect 20000 game services: signed in*\nexpect 20000 game services: named*\n";
+  const GameRun first = Device("first").Play(Url(), signInAndName);
+  const auto taken = Matches(first.output, "game services: named ([^\\n]+)");
+  ASSERT_EQ(taken.size(), 1u) << first.output;
+
+  struct Attempt {
+    std::string typed;
+    nlohmann::json shown;
+  };
+  const std::vector<Attempt> attempts = {
+      {"a  b", {{"Name Entry", "a  b|"}, {"Name Refusal", "name may not hold two blanks in a row"}}},
+      {"ab", {{"Name Entry", "ab|"}, {"Name Refusal", "name must be 3 to 20 characters"}}},
+      {taken[0], {{"Name Entry", taken[0] + "|"}, {"Name Refusal", "Another player has that name"}}},
+      {"Zoë K", {{"Name Shown", "Zoë K"}}},
+  };
+  const GameProcess device = Device("second");
+  ASSERT_EQ(device.Play(Url(), signInAndName).status, 0);
+  for (const Attempt& attempt : attempts) {
+    const std::string script = kSignInAndSend +
+                               "press LeaderboardButton\n"
+                               "expect 20000 game services: board all_time shown*\n"
+                               "press ChangeNameButton\n"
+                               "type " + attempt.typed + "\n"
+                               "type enter\n"
+                               "expect 20000 game services: name*\n"  // "named" or "name refused"
+                               "wait 2 frames\n"
+                               "dump texts\n";
+    const GameRun run = device.Play(Url(), script);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(NameTexts(run), attempt.shown) << attempt.typed;
+  }
+  EXPECT_EQ(server.Log().find("invalid_name"), std::string::npos) << "a name the game refuses never reaches the server";
+}
+
+}  // namespace

@@ -42,6 +42,9 @@ void SdlInput::SetViewport(Vector2 windowPoints, Vector2 drawablePixels) {
 
 void SdlInput::BeginFrame() {
   keys_.BeginFrame();
+  typedText_.clear();
+  erasedCharacters_ = 0;
+  enterPressed_ = false;
   for (const Tracked& gone : tracked_)
     if (gone.primary && !IsDown(gone.touch.phase)) hover_ = gone.touch.position;
   std::erase_if(tracked_, [](const Tracked& entry) { return !IsDown(entry.touch.phase); });
@@ -116,9 +119,14 @@ void SdlInput::Feed(const SDL_Event& event) {
     case SDL_KEYDOWN:
       if (auto key = KeyOf(event.key))
         keys_.Press(*key, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0);
+      if (event.key.keysym.sym == SDLK_BACKSPACE) ++erasedCharacters_;
+      if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) enterPressed_ = true;
       break;
     case SDL_KEYUP:
       if (auto key = KeyOf(event.key)) keys_.Release(*key);
+      break;
+    case SDL_TEXTINPUT:
+      typedText_ += event.text.text;
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusChanged(true);
@@ -155,6 +163,9 @@ void SdlInput::Write(InputState& state) const {
   state.confirmPressed = false;
   state.pausePressed = false;
   keys_.Write(state);
+  state.typedText = typedText_;
+  state.erasedCharacters = erasedCharacters_;
+  state.enterPressed = enterPressed_;
 }
 
 void SdlInput::Press(Source source, Vector2 position) {

@@ -69,6 +69,9 @@ class SdlInput {
   Vector2 window_{540, 960};
   Vector2 drawable_{540, 960};
   KeyControls keys_;
+  std::string typedText_;
+  int erasedCharacters_ = 0;
+  bool enterPressed_ = false;
   bool focused_ = true;
 };
 

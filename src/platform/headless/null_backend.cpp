@@ -8,6 +8,9 @@ void NullBackend::PollInput(InputState& input) {
   input.pointerWentDown = false;
   input.pointerWentUp = false;
   input.backPressed = false;
+  input.typedText.clear();
+  input.erasedCharacters = 0;
+  input.enterPressed = false;
   input.touches.clear();
   input.aimTurn = 0;
   input.aimStick.reset();

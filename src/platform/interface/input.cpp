@@ -17,6 +17,9 @@ Touch Input::GetTouch(int index) {
   return touches[static_cast<std::size_t>(index)];
 }
 bool Input::BackPressed() { return State().backPressed; }
+const std::string& Input::TypedText() { return State().typedText; }
+int Input::ErasedCharacters() { return State().erasedCharacters; }
+bool Input::EnterPressed() { return State().enterPressed; }
 Vector2 Input::ScreenSize() { return State().screenSize; }
 float Input::AimTurn() { return State().aimTurn; }
 std::optional<Vector2> Input::AimStick() { return State().aimStick; }

@@ -6,6 +6,7 @@
 // applied after it, so tests and the runner drive the game through the same path.
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/objects/math.h"
@@ -30,6 +31,10 @@ struct InputState {
   Vector2 pointerPosition{0, 0};
   std::vector<Touch> touches;
   bool backPressed = false;  // Escape, the Android back key, the gamepad's B
+  // The keyboard's text this frame: what was typed (UTF-8), Backspaces, Return.
+  std::string typedText;
+  int erasedCharacters = 0;
+  bool enterPressed = false;
   Vector2 screenSize{540, 960};
   float aimTurn = 0;                // held turning keys: -1 (to the left) to 1 (to the right)
   std::optional<Vector2> aimStick;  // the gamepad's left stick out of its dead zone: a screen direction, y up
@@ -46,6 +51,9 @@ class Input {
   static int TouchCount();
   static Touch GetTouch(int index);
   static bool BackPressed();
+  static const std::string& TypedText();
+  static int ErasedCharacters();
+  static bool EnterPressed();
   static Vector2 ScreenSize();
   static float AimTurn();
   static std::optional<Vector2> AimStick();

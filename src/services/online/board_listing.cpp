@@ -35,6 +35,11 @@ bool Append(std::vector<BoardRow>& rows, const Json& list, const std::string& my
 
 }  // namespace
 
+void BoardListing::Rename(const std::string& name) {
+  for (BoardRow& row : rows_)
+    if (row.me) row.name = name;
+}
+
 std::optional<BoardListing> BoardListing::FromJson(const std::string& text) {
   const Json json = Json::parse(text, nullptr, false);
   if (!json.is_object() || !json.contains("entries")) return std::nullopt;

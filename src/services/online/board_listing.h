@@ -23,6 +23,8 @@ class BoardListing {
   const std::vector<BoardRow>& Rows() const { return rows_; }
   std::optional<std::size_t> GapAfter() const { return gapAfter_; }
   int64_t Total() const { return total_; }
+  // The player's own rows under the name the server has just taken.
+  void Rename(const std::string& name);
 
  private:
   std::vector<BoardRow> rows_;

@@ -104,9 +104,10 @@ void OnlineGameServices::Record(PendingReport report) {
 void OnlineGameServices::ShowLeaderboardUI() {
   std::weak_ptr<OnlineSession> weak = session_;
   platform::Handle<ServicesLink> link = &Link();
+  platform::Handle<NameEditor> editor = editor_;
   GameServicesScreen& page = GameServicesScreen::MadeOnce(leaderboards_, "Leaderboards", "LEADERBOARDS", {});
   platform::Handle<GameServicesScreen> handle = &page;
-  page.SetFill([weak, link, handle](platform::GameObject& rows) {
+  page.SetFill([weak, link, editor, handle](platform::GameObject& rows) {
     auto session = weak.lock();
     if (!session) return;
     OnlinePages::BoardActions actions;
@@ -118,7 +119,13 @@ void OnlineGameServices::ShowLeaderboardUI() {
       if (auto chosen = weak.lock()) chosen->board.span = span;
       FetchBoard(weak, link, handle);
     };
-    OnlinePages::Board(rows, session->board, *session->store, actions);
+    actions.changeName = [editor, handle] {
+      if (editor) editor->Start(handle);
+    };
+    actions.saveName = [editor] {
+      if (editor) editor->Save();
+    };
+    OnlinePages::Board(rows, session->board, session->name, *session->store, actions);
   });
   page.Open();
   FetchBoard(weak, link, handle);
@@ -173,5 +180,6 @@ ServicesLink& OnlineGameServices::Link() {
       platform::Engine::Current().scenes().PersistentScene().CreateObject("Game Services Link");
   auto& link = object.AddComponent<ServicesLink>(session_);
   link_ = &link;
+  editor_ = &object.AddComponent<NameEditor>(session_, link_);
   return link;
 }

@@ -6,6 +6,7 @@
 #include "platform/objects/object.h"
 #include "platform/outside/game_services.h"
 #include "services/local/game_services_screen.h"
+#include "services/online/name_editor.h"
 #include "services/online/online_session.h"
 #include "services/online/services_link.h"
 
@@ -42,6 +43,7 @@ class OnlineGameServices : public platform::GameServicesProvider {
 
   std::shared_ptr<OnlineSession> session_;
   platform::Handle<ServicesLink> link_;
+  platform::Handle<NameEditor> editor_;
   platform::Handle<GameServicesScreen> leaderboards_;
   platform::Handle<GameServicesScreen> achievements_;
 };

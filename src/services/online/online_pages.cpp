@@ -26,8 +26,10 @@ constexpr Color kDim{1, 1, 1, 0.6f};
 constexpr Color kWhite{1, 1, 1, 1};
 // Big enough for a thumb, and the text at least 14 px on a 360 x 640 screen.
 constexpr float kButtonHeight = 64;
-constexpr float kRowHeight = 52;
-constexpr float kGap = 6;
+constexpr float kRowHeight = 46;
+constexpr float kGap = 5;
+// The name's row sits at the foot of the page, clear of ten board rows and a gap.
+constexpr float kNameTop = 736;
 constexpr float kStatusHeight = 36;
 constexpr const char* kSpanLabels[BoardView::kSpans] = {"Today", "This week", "All time"};
 constexpr const char* kSpanNames[BoardView::kSpans] = {"today", "week", "all_time"};
@@ -114,12 +116,32 @@ void AchievementLine(GameObject& rows, const GameServicesEntry& entry, bool comp
   PageParts::NamedText(line, "Achievement Detail", detail, {0, 0}, {14, 3}, {460, 24}, 17, ink, TextAlignment::Left);
 }
 
+void NameLine(GameObject& rows, const NameView& name, const OnlinePages::BoardActions& actions) {
+  if (name.name.empty() && !name.editing) return;
+  GameObject& line = PageParts::Row(rows, "Name Row", kNameTop, kButtonHeight, kCard);
+  const std::string shown = name.editing ? name.text + "|" : name.name;
+  PageParts::NamedText(line, name.editing ? "Name Entry" : "Name Shown", shown, {0, 0.5f}, {16, 0}, {330, 44}, 24,
+                       kWhite, TextAlignment::Left);
+  GameObject& button = line.CreateChild(name.editing ? "SaveNameButton" : "ChangeNameButton");
+  button.AddComponent<platform::UiRect>().Anchor({1, 0.5f}, {-8, 0}, {130, 52});
+  auto& image = button.AddComponent<platform::Image>();
+  image.color = kChosen;
+  image.cornerRadius = 14;
+  button.AddComponent<platform::Button>().onClick = name.editing ? actions.saveName : actions.changeName;
+  PageParts::Text(button, name.editing ? "OK" : "Rename", {0.5f, 0.5f}, {0, 0}, {130, 40}, 22, kWhite,
+                  TextAlignment::Center).bold = true;
+  if (!name.refusal.empty())
+    PageParts::NamedText(rows, "Name Refusal", name.refusal, {0.5f, 1}, {0, -(kNameTop - 30)}, {500, 28}, 19, kGold,
+                         TextAlignment::Center);
+}
+
 }  // namespace
 
 const char* OnlinePages::SpanName(int span) { return kSpanNames[span]; }
 
-void OnlinePages::Board(GameObject& rows, const BoardView& view, const GameServicesStore& store,
+void OnlinePages::Board(GameObject& rows, const BoardView& view, const NameView& name, const GameServicesStore& store,
                         const BoardActions& actions) {
+  NameLine(rows, name, actions);
   const auto boards = GameServicesCatalogue::Leaderboards();
   const int boardCount = static_cast<int>(boards.size());
   for (int board = 0; board < boardCount; ++board)

@@ -21,6 +21,14 @@ struct BoardView {
   std::optional<BoardListing> listing;
 };
 
+// The player's name as the board page shows it, and its change while the player types.
+struct NameView {
+  std::string name;  // empty until the server has told it
+  bool editing = false;
+  std::string text;     // typed so far
+  std::string refusal;  // why the last one was not taken, in one line
+};
+
 // The rows of the online game services' pages: the board with its tabs and the player's own
 // row, and the achievements with progress, completion date and the share of players; offline,
 // the record on this device under the line that says so.
@@ -33,9 +41,11 @@ class OnlinePages {
   struct BoardActions {
     std::function<void(int board)> chooseBoard;
     std::function<void(int span)> chooseSpan;
+    std::function<void()> changeName;
+    std::function<void()> saveName;
   };
-  static void Board(platform::GameObject& rows, const BoardView& view, const GameServicesStore& store,
-                    const BoardActions& actions);
+  static void Board(platform::GameObject& rows, const BoardView& view, const NameView& name,
+                    const GameServicesStore& store, const BoardActions& actions);
   // No listing: offline.
   static void Achievements(platform::GameObject& rows, const std::optional<AchievementListing>& listing,
                            const GameServicesStore& store);

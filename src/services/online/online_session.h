@@ -27,5 +27,6 @@ struct OnlineSession {
   std::vector<platform::GameServicesDone> waitingForSignIn;
   std::mt19937 random{std::random_device{}()};  // for names
   BoardView board;
+  NameView name;
   std::optional<AchievementListing> achievements;
 };

@@ -131,7 +131,11 @@ platform::Routine ServicesLink::NameRoutine() {
   auto me = WebRequest::Send("GET", session.server + "/v1/me", "", {"Authorization: Bearer " + session.token});
   co_await platform::WaitUntilDone{me.get()};
   const Json json = JsonOf(*me);
-  if (me->httpStatus() != 200 || !json.contains("name") || !json["name"].is_null()) co_return;
+  if (me->httpStatus() != 200 || !json.contains("name")) co_return;
+  if (json["name"].is_string()) {
+    session.name.name = json["name"];
+    co_return;
+  }
   // Another player may have the name already: a few more numbers.
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string name = PlayerNames::Made(session.random);
@@ -139,10 +143,40 @@ platform::Routine ServicesLink::NameRoutine() {
                                 {"Authorization: Bearer " + session.token});
     co_await platform::WaitUntilDone{set.get()};
     if (set->httpStatus() == 200) {
+      session.name.name = name;
       platform::Log::Info("game services: named " + name);
       co_return;
     }
     if (set->httpStatus() != 409) co_return;
+  }
+}
+
+void ServicesLink::SetName(std::string name, NameAnswer answer) {
+  StartRoutine(SetNameRoutine(std::move(name), std::move(answer)));
+}
+
+platform::Routine ServicesLink::SetNameRoutine(std::string name, NameAnswer answer) {
+  OnlineSession& session = *session_;
+  if (!session.signedIn) {
+    answer("Offline: the name can be changed once signed in");
+    co_return;
+  }
+  auto set = WebRequest::Send("PUT", session.server + "/v1/me/name", Json{{"name", name}}.dump(),
+                              {"Authorization: Bearer " + session.token}, ListingLimits());
+  co_await platform::WaitUntilDone{set.get()};
+  const Json json = JsonOf(*set);
+  const long status = set->httpStatus();
+  if (status == 200) {
+    session.name.name = name;
+    platform::Log::Info("game services: named " + name);
+    answer("");
+  } else if (status == 409) {
+    answer("Another player has that name");
+  } else if (status == 400 && json.contains("error") && json["error"].contains("message") &&
+             json["error"]["message"].is_string()) {
+    answer(json["error"]["message"].get<std::string>());
+  } else {
+    answer("The server cannot be reached: try again later");
   }
 }
 

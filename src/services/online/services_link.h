@@ -34,6 +34,9 @@ class ServicesLink : public platform::Behaviour {
   // (or after a few seconds of trying); nothing when signed out or the server cannot be had.
   using Answer = std::function<void(std::optional<std::string> body)>;
   void Fetch(std::string path, Answer answer);
+  // Asks the server to take `name`; `refused` gets why not in one line, or empty once taken.
+  using NameAnswer = std::function<void(std::string refused)>;
+  void SetName(std::string name, NameAnswer answer);
 
  private:
   platform::Routine SignInRoutine();
@@ -41,6 +44,7 @@ class ServicesLink : public platform::Behaviour {
   platform::Routine FetchRoutine(std::string path, Answer answer);
   // Gives a player who has no name yet a readable one.
   platform::Routine NameRoutine();
+  platform::Routine SetNameRoutine(std::string name, NameAnswer answer);
   void FinishSignIn(bool success);
 
   std::shared_ptr<OnlineSession> session_;
