@@ -65,6 +65,7 @@ TEST(CommandLineTest, BadFlagsAndValuesGiveOneLineAndStatusTwo) {
       {"--headless --soak-report 0.001", "expected seconds from 0.01 to 1000000"},
       {"--headless --frame-dt 2", "bad value '2' for --frame-dt"},
       {"--headless --seed many", "bad value 'many' for --seed"},
+      {"--services 127.0.0.1:8480", "bad value '127.0.0.1:8480' for --services: expected an http:// or https:// address"},
       {"--fps 0", "bad value '0' for --fps"},
       {"--headless --seconds 1 --frames 5", "--seconds and --frames cannot be used together"},
       {"--screenshot shot.png", "--screenshot needs --frames N"},
