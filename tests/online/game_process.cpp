@@ -12,16 +12,30 @@ GameRun GameProcess::Play(const std::string& server, const std::string& script, 
                           int seed) const {
   const std::filesystem::path scriptFile = dataDir_.string() + ".script";
   std::ofstream(scriptFile) << script;
+  return Run({"--headless", "--seed", std::to_string(seed), "--data-dir", dataDir_.string(), "--services", server,
+              "--script", scriptFile.string()},
+             killAt, false);
+}
+
+GameRun GameProcess::PlayInWindow(const std::string& server, const std::string& script) const {
+  const std::filesystem::path scriptFile = dataDir_.string() + ".script";
+  std::ofstream(scriptFile) << script;
+  return Run({"--seed", "1", "--width", "360", "--height", "640", "--data-dir", dataDir_.string(), "--services", server,
+              "--script", scriptFile.string()},
+             "", true);
+}
+
+GameRun GameProcess::Run(std::vector<std::string> args, const std::string& killAt, bool offscreen) const {
+  args.insert(args.begin(), PILLSTORM_BINARY);
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
   const pid_t child = fork();
   if (child == 0) {
     setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
+    if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     dup2(out[1], STDOUT_FILENO);
     dup2(out[1], STDERR_FILENO);
     close(out[0]);
-    std::vector<std::string> args = {PILLSTORM_BINARY, "--headless", "--seed", std::to_string(seed), "--data-dir", dataDir_.string(),
-                                     "--services", server, "--script", scriptFile.string()};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -22,6 +22,8 @@ class GameProcess {
   // as a line beginning with it has been logged.
   GameRun Play(const std::string& server, const std::string& script, const std::string& killAt = "",
                int seed = 1) const;
+  // The same in an offscreen window of a phone's 360 x 640, where the script can take screenshots.
+  GameRun PlayInWindow(const std::string& server, const std::string& script) const;
 
   // The ids of the reports that wait in the device's record.
   std::vector<std::string> PendingReportIds() const;
@@ -29,6 +31,8 @@ class GameProcess {
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
  private:
+  GameRun Run(std::vector<std::string> args, const std::string& killAt, bool offscreen) const;
+
   std::filesystem::path dataDir_;
   std::filesystem::path configHome_;
 };
