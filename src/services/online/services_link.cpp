@@ -64,8 +64,8 @@ std::string Failure(WebRequest& request) {
   return request.error();
 }
 
-// A page waits no longer than this for its rows before it says it is offline.
-platform::WebLimits ListingLimits() {
+// A page waits no longer than this for its rows (or a name) before it says it is offline.
+platform::WebLimits PageCallLimits() {
   platform::WebLimits limits;
   limits.connectTimeout = std::chrono::milliseconds(4000);
   limits.stallTimeout = std::chrono::milliseconds(4000);
@@ -74,6 +74,13 @@ platform::WebLimits ListingLimits() {
 }
 
 constexpr int kNameAttempts = 4;
+
+std::vector<std::string> Bearer(const OnlineSession& session) { return {"Authorization: Bearer " + session.token}; }
+
+std::unique_ptr<WebRequest> PutName(const OnlineSession& session, const std::string& name) {
+  return WebRequest::Send("PUT", session.server + "/v1/me/name", Json{{"name", name}}.dump(), Bearer(session),
+                          PageCallLimits());
+}
 constexpr float kReportsPollSeconds = 0.1f;
 
 }  // namespace
@@ -128,7 +135,7 @@ platform::Routine ServicesLink::SignInRoutine() {
 
 platform::Routine ServicesLink::NameRoutine() {
   OnlineSession& session = *session_;
-  auto me = WebRequest::Send("GET", session.server + "/v1/me", "", {"Authorization: Bearer " + session.token});
+  auto me = WebRequest::Send("GET", session.server + "/v1/me", "", Bearer(session));
   co_await platform::WaitUntilDone{me.get()};
   const Json json = JsonOf(*me);
   if (me->httpStatus() != 200 || !json.contains("name")) co_return;
@@ -139,8 +146,7 @@ platform::Routine ServicesLink::NameRoutine() {
   // Another player may have the name already: a few more numbers.
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string name = PlayerNames::Made(session.random);
-    auto set = WebRequest::Send("PUT", session.server + "/v1/me/name", Json{{"name", name}}.dump(),
-                                {"Authorization: Bearer " + session.token});
+    auto set = PutName(session, name);
     co_await platform::WaitUntilDone{set.get()};
     if (set->httpStatus() == 200) {
       session.name.name = name;
@@ -161,8 +167,7 @@ platform::Routine ServicesLink::SetNameRoutine(std::string name, NameAnswer answ
     answer("Offline: the name can be changed once signed in");
     co_return;
   }
-  auto set = WebRequest::Send("PUT", session.server + "/v1/me/name", Json{{"name", name}}.dump(),
-                              {"Authorization: Bearer " + session.token}, ListingLimits());
+  auto set = PutName(session, name);
   co_await platform::WaitUntilDone{set.get()};
   const Json json = JsonOf(*set);
   const long status = set->httpStatus();
@@ -191,8 +196,7 @@ platform::Routine ServicesLink::FetchRoutine(std::string path, Answer answer) {
     answer(std::nullopt);
     co_return;
   }
-  auto request = WebRequest::Send("GET", session.server + path, "", {"Authorization: Bearer " + session.token},
-                                  ListingLimits());
+  auto request = WebRequest::Send("GET", session.server + path, "", Bearer(session), PageCallLimits());
   co_await platform::WaitUntilDone{request.get()};
   if (request->httpStatus() == 401) {
     session.signedIn = false;
@@ -221,8 +225,7 @@ platform::Routine ServicesLink::SendRoutine() {
   float retry = kFirstRetrySeconds;
   while (session.signedIn && !session.store->Pending().empty()) {
     const PendingReport report = session.store->Pending().front();
-    auto request = WebRequest::Send("POST", ReportUrl(session.server, report), ReportBody(report),
-                                    {"Authorization: Bearer " + session.token});
+    auto request = WebRequest::Send("POST", ReportUrl(session.server, report), ReportBody(report), Bearer(session));
     co_await platform::WaitUntilDone{request.get()};
     const long status = request->httpStatus();
     if (IsAnswer(status)) {
