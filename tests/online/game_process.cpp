@@ -8,6 +8,20 @@
 #include <fstream>
 #include <stdexcept>
 
+std::vector<std::string> GameRun::Values(std::string_view prefix, std::string_view suffix) const {
+  std::vector<std::string> values;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    std::size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    const std::string_view line(output.data() + start, end - start);
+    if (line.starts_with(prefix) && line.ends_with(suffix) && line.size() >= prefix.size() + suffix.size())
+      values.emplace_back(line.substr(prefix.size(), line.size() - prefix.size() - suffix.size()));
+    start = end + 1;
+  }
+  return values;
+}
+
 GameRun GameProcess::Play(const std::string& server, const std::string& script, const std::string& killAt,
                           int seed) const {
   const std::filesystem::path scriptFile = dataDir_.string() + ".script";

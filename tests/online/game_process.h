@@ -4,12 +4,16 @@
 // test can kill it with SIGKILL at a chosen line.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct GameRun {
   std::string output;  // standard output and error
   bool killed = false;
   int status = -1;     // exit status when not killed
+
+  // Of every line that begins with `prefix` and ends with `suffix`, what lies between, in order.
+  std::vector<std::string> Values(std::string_view prefix, std::string_view suffix = "") const;
 };
 
 class GameProcess {

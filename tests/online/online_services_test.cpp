@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -36,22 +35,11 @@ std::string ShippedId(const std::string& key) {
   return nlohmann::json::parse(ReadFile(fs::path(PILLSTORM_ASSET_DIR) / "config.json"))[key];
 }
 
-// Every match of the pattern's first group in the text.
-std::vector<std::string> Matches(const std::string& text, const std::string& pattern) {
-  std::vector<std::string> found;
-  const std::regex expression(pattern);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it)
-    found.push_back((*it)[1]);
-  return found;
-}
-
 std::vector<std::string> ReportsMade(const GameRun& run) {
-  return Matches(run.output, "game services: report ([0-9a-f]+) kept for sending");
+  return run.Values("game services: report ", " kept for sending");
 }
 
-std::vector<std::string> PlayersSignedIn(const GameRun& run) {
-  return Matches(run.output, "game services: signed in as player ([0-9]+)");
-}
+std::vector<std::string> PlayersSignedIn(const GameRun& run) { return run.Values("game services: signed in as player "); }
 
 // An address on which nothing listens: the server is down.
 std::string NobodyListening() {
@@ -213,7 +201,7 @@ TEST_F(OnlineServicesTest, ANewNameIsCheckedAsTheServerChecksItAndARefusalShowsI
   // The name comes after the sign-in, before or after the reports are sent.
   const std::string signInAndName = "expect 20000 game services: signed in*\nexpect 20000 game services: named*\n";
   const GameRun first = Device("first").Play(Url(), signInAndName);
-  const auto taken = Matches(first.output, "game services: named ([^\\n]+)");
+  const auto taken = first.Values("game services: named ");
   ASSERT_EQ(taken.size(), 1u) << first.output;
 
   struct Attempt {

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <optional>
-#include <regex>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -50,18 +50,18 @@ std::vector<std::string> Texts(const Json& texts, const std::string& name) {
   return texts[name].get<std::vector<std::string>>();
 }
 
-std::optional<std::string> First(const std::string& text, const std::string& pattern) {
-  std::smatch match;
-  if (!std::regex_search(text, match, std::regex(pattern))) return std::nullopt;
-  return match[1];
+std::optional<std::string> First(const GameRun& run, std::string_view prefix) {
+  const std::vector<std::string> values = run.Values(prefix);
+  if (values.empty()) return std::nullopt;
+  return values.front();
 }
 
 BoardSeen Seen(const GameRun& run, const std::string& name) {
   BoardSeen seen;
   seen.name = name;
-  if (auto score = First(run.output, "pref HighScore int ([0-9]+)")) seen.highScore = std::stoll(*score);
-  if (auto line = First(run.output, "(\\{\"texts\":.*)")) {
-    const Json texts = Json::parse(*line)["texts"];
+  if (auto score = First(run, "pref HighScore int ")) seen.highScore = std::stoll(*score);
+  if (auto line = First(run, "{\"texts\":")) {
+    const Json texts = Json::parse("{\"texts\":" + *line)["texts"];
     seen.myName = texts.value("My Name", "");
     seen.myRank = texts.value("My Rank", "");
     seen.otherNames = Texts(texts, "Board Name");
@@ -95,8 +95,8 @@ TEST_F(TwoPlayersTest, EachPlayerSeesTheOtherOnTheBoardAtTheRankTheScoresGive) {
   const GameRun againA = deviceA.Play(Url(), kSignInThenOpenBoard, "", 2);
   for (const GameRun* run : {&firstA, &onlyB, &againA}) ASSERT_EQ(run->status, 0) << run->output;
 
-  const auto nameA = First(firstA.output, "game services: named ([^\\n]+)");
-  const auto nameB = First(onlyB.output, "game services: named ([^\\n]+)");
+  const auto nameA = First(firstA, "game services: named ");
+  const auto nameB = First(onlyB, "game services: named ");
   ASSERT_TRUE(nameA && nameB) << firstA.output << onlyB.output;
   const BoardSeen seenByA = Seen(againA, *nameA);
   const BoardSeen seenByB = Seen(onlyB, *nameB);
@@ -108,7 +108,7 @@ TEST_F(TwoPlayersTest, EachPlayerSeesTheOtherOnTheBoardAtTheRankTheScoresGive) {
     const std::string myRank = me.highScore > other.highScore ? "1" : "2";
     const std::string otherRank = me.highScore > other.highScore ? "2" : "1";
     EXPECT_EQ(me.myName, me.name);
-    EXPECT_EQ(me.myRank, myRank) << me.name;
+    EXPECT_EQ(me.myRank, myRank) << me.name << " " << me.highScore << " against " << other.highScore;
     EXPECT_EQ(me.otherNames, std::vector<std::string>{other.name}) << me.name;
     EXPECT_EQ(me.otherRanks, std::vector<std::string>{otherRank}) << me.name;
   }

@@ -81,7 +81,6 @@ std::unique_ptr<WebRequest> PutName(const OnlineSession& session, const std::str
   return WebRequest::Send("PUT", session.server + "/v1/me/name", Json{{"name", name}}.dump(), Bearer(session),
                           PageCallLimits());
 }
-constexpr float kReportsPollSeconds = 0.1f;
 
 }  // namespace
 
@@ -189,9 +188,9 @@ void ServicesLink::Fetch(std::string path, Answer answer) { StartRoutine(FetchRo
 
 platform::Routine ServicesLink::FetchRoutine(std::string path, Answer answer) {
   OnlineSession& session = *session_;
-  // The scores a press of the board has just reported belong on the board it shows.
-  for (float waited = 0; sending_ && waited < kLongestWaitForReportsSeconds; waited += kReportsPollSeconds)
-    co_await platform::WaitRealSeconds{kReportsPollSeconds};
+  // The scores a press of the board has just reported belong on the board it shows: their sends
+  // end within the requests' own time limits. A sender waiting to try again is not waited for.
+  while (sending_ && !waitingToRetry_) co_await platform::NextFrame{};
   if (!session.signedIn) {
     answer(std::nullopt);
     co_return;
@@ -237,7 +236,9 @@ platform::Routine ServicesLink::SendRoutine() {
       session.signedIn = false;
       session.token.clear();
     } else {
+      waitingToRetry_ = true;
       co_await platform::WaitRealSeconds{retry};
+      waitingToRetry_ = false;
       retry = std::min(retry * 2, kLongestRetrySeconds);
     }
   }

@@ -19,7 +19,6 @@ class ServicesLink : public platform::Behaviour {
  public:
   static constexpr float kFirstRetrySeconds = 1;
   static constexpr float kLongestRetrySeconds = 60;
-  static constexpr float kLongestWaitForReportsSeconds = 3;
 
   // An identifier from the configuration, made safe as one segment of a path.
   static std::string PathSegment(const std::string& text);
@@ -30,8 +29,9 @@ class ServicesLink : public platform::Behaviour {
   void SignIn();
   // Starts the sender unless it runs already; it ends when nothing is left or the player is signed out.
   void SendPending();
-  // The body of a signed-in GET of `path` ("/v1/..."), asked once the reports just made are sent
-  // (or after a few seconds of trying); nothing when signed out or the server cannot be had.
+  // The body of a signed-in GET of `path` ("/v1/..."), asked once the reports being sent have
+  // their answers (not waiting for a sender that is between tries); nothing when signed out or
+  // the server cannot be had.
   using Answer = std::function<void(std::optional<std::string> body)>;
   void Fetch(std::string path, Answer answer);
   // Asks the server to take `name`; `refused` gets why not in one line, or empty once taken.
@@ -50,4 +50,5 @@ class ServicesLink : public platform::Behaviour {
   std::shared_ptr<OnlineSession> session_;
   bool signingIn_ = false;
   bool sending_ = false;
+  bool waitingToRetry_ = false;
 };
