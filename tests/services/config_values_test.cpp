@@ -90,6 +90,7 @@ TEST_F(ConfigValuesTest, TheShippedFileGivesEveryAddressAndIdentifier) {
   EXPECT_NE(ConfigValues::FeedUrl().find("output=tsv"), std::string::npos);
   EXPECT_FALSE(ConfigValues::FacebookPageId().empty());
   EXPECT_TRUE(ConfigValues::InstalledPackages().empty()) << "no Android package manager on desktop";
+  EXPECT_TRUE(ConfigValues::Services().empty()) << "the game keeps its own record unless a server is named";
   std::set<std::string> identifiers;
   const Json shipped = ShippedValues();
   for (const auto& [key, value] : shipped.items()) {
@@ -184,7 +185,7 @@ TEST_F(ConfigValuesTest, TheFileIsReadOnceUntilAnotherIsChosen) {
 
 TEST_F(ConfigValuesTest, ThePlayerFileOverridesTheShippedOneAndAnOverrideBothOfThem) {
   const fs::path user = Write(R"({"storePage": "https://user/store", "feedUrl": "https://user/feed",
-                                  "installedPackages": ["com.facebook.katana"]})",
+                                  "installedPackages": ["com.facebook.katana"], "services": "http://127.0.0.1:8480"})",
                               "home/config.json");
   ConfigValues::UseFile(fs::path(PILLSTORM_ASSET_DIR) / "config.json", user);
   ConfigValues::Override("feedUrl", "http://127.0.0.1:8080/feed");
@@ -196,6 +197,7 @@ TEST_F(ConfigValuesTest, ThePlayerFileOverridesTheShippedOneAndAnOverrideBothOfT
   const std::vector<Case> cases = {
       {ConfigValues::FeedUrl(), "http://127.0.0.1:8080/feed"},
       {ConfigValues::StorePage(), "https://user/store"},
+      {ConfigValues::Services(), "http://127.0.0.1:8480"},
       {ConfigValues::DeveloperPage(), shipped["developerPage"]},
       {ConfigValues::AdAppKey(), shipped["adAppKey"]},
       {ConfigValues::Get("leaderboard_high_score"), shipped["leaderboard_high_score"]},
