@@ -189,10 +189,10 @@ struct GameServicesStore::State {
   bool WriteAll() {
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     bool written = true;
-    for (const auto& [id, best] : scores)
-      written = written && Write(kWriteScore, id, [best](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, best); });
-    for (const auto& [id, done] : progress)
-      written = written && Write(kWriteProgress, id, [done](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 2, done); });
+    for (const auto& score : scores)
+      written = written && Write(kWriteScore, score.first, [&score](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, score.second); });
+    for (const auto& done : progress)
+      written = written && Write(kWriteProgress, done.first, [&done](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 2, done.second); });
     // The waiting reports as the run holds them, in their order: what was answered meanwhile goes.
     written = written && sqlite3_exec(db, kRemoveAllPending, nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const PendingReport& report : pending)
