@@ -9,7 +9,9 @@
 namespace platform {
 namespace {
 
+#ifdef __EMSCRIPTEN__
 constexpr int kVibrationMs = 100;
+#endif
 
 struct DeviceState {
   uint64_t vibrations = 0;
