@@ -116,8 +116,9 @@ struct PassSums {
   void Print(const char* screen) const {
     if (frames == 0) return;
     const double n = frames;
-    std::printf("%-10s %5d frames, mean ms: clear %.2f  scene %.2f  effects %.2f  interface %.2f  present %.2f  = %.2f\n",
-                screen, frames, sum.clear / n, sum.scene / n, sum.effects / n, sum.interface / n, sum.present / n,
+    std::printf("%-10s %5d frames, mean ms: clear %.2f  scene %.2f  effects %.2f  interface %.2f  copy %.2f  present %.2f  = %.2f\n",
+                screen, frames, sum.clear / n, sum.scene / n, sum.effects / n, sum.interface / n, sum.copy / n,
+                sum.present / n,
                 sum.Total() / n);
   }
 };

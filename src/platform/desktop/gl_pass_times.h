@@ -10,14 +10,16 @@ struct GlPassTimes {
   double scene = 0;      // lit meshes, solid then see-through
   double effects = 0;    // shadows, trails, particles
   double interface = 0;  // world-space and screen-space canvases
+  double copy = 0;       // the kept frame onto the window
   double present = 0;
 
-  double Total() const { return clear + scene + effects + interface + present; }
+  double Total() const { return clear + scene + effects + interface + copy + present; }
   GlPassTimes& operator+=(const GlPassTimes& other) {
     clear += other.clear;
     scene += other.scene;
     effects += other.effects;
     interface += other.interface;
+    copy += other.copy;
     present += other.present;
     return *this;
   }

@@ -114,26 +114,29 @@ void GlRenderer::Render(const RenderQueue& queue, Engine& engine, int drawableWi
                                           });
   drawnShare_ = state_->kept.DrawnShare();
   if (!regions) {
-    DrawWhole(queue, camera, view, viewport, clock);
+    DrawWhole(queue, camera, view, viewport, {0, 0, drawableWidth, drawableHeight}, clock);
   } else {
     glEnable(GL_SCISSOR_TEST);
     for (const ScreenRegion& region : *regions) {
       glScissor(region.x, region.y, region.width, region.height);
-      DrawWhole(queue, camera, view, viewport, clock);
+      DrawWhole(queue, camera, view, viewport, region, clock);
     }
     glDisable(GL_SCISSOR_TEST);
-    state_->kept.End(static_cast<GLuint>(window));
   }
   state_->text.EndFrame();
   GlShader::ReleaseCompiler();
   clock.Mark(passTimes_.interface);
+  if (regions) {
+    state_->kept.End(static_cast<GLuint>(window));
+    clock.Mark(passTimes_.copy);
+  }
 }
 
 void GlRenderer::DrawChangesOnly(bool on) { state_->kept.DrawChangesOnly(on); }
 
-// Everything the frame shows, in every pixel the scissor lets through.
+// Everything the frame shows, in every pixel of `region` the scissor lets through.
 void GlRenderer::DrawWhole(const RenderQueue& queue, const Camera* camera, const GlFrameView* frame, Vector2 viewport,
-                           PassClock& clock) {
+                           const ScreenRegion& region, PassClock& clock) {
   drewFromKeptScenery_ = false;
   if (camera == nullptr) {
     Clear({0, 0, 0, 1});
@@ -143,7 +146,7 @@ void GlRenderer::DrawWhole(const RenderQueue& queue, const Camera* camera, const
     DrawEffectsAndSeeThrough(queue, *frame, clock);
     state_->ui.DrawWorld(queue, *frame);
   }
-  state_->ui.DrawScreen(queue, viewport);
+  state_->ui.DrawScreen(queue, viewport, region);
 }
 
 bool GlRenderer::BuildAhead(const World& world) {

@@ -8,6 +8,7 @@
 #include "platform/objects/math.h"
 
 #include "platform/desktop/gl_pass_times.h"
+#include "platform/rendering/screen_tiles.h"
 
 namespace platform {
 
@@ -48,7 +49,7 @@ class GlRenderer {
   struct State;
   class PassClock;
   void DrawWhole(const RenderQueue& queue, const Camera* camera, const GlFrameView* frame, Vector2 viewport,
-                 PassClock& clock);
+                 const ScreenRegion& region, PassClock& clock);
   void DrawSolids(const RenderQueue& queue, const Camera& camera, const GlFrameView& frame, PassClock& clock);
   void DrawEffectsAndSeeThrough(const RenderQueue& queue, const GlFrameView& frame, PassClock& clock);
 

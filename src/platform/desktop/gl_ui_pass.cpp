@@ -267,12 +267,15 @@ std::vector<GlUiPass::Placed> GlUiPass::PlaceInWorld(const RenderQueue& queue, c
   return placed;
 }
 
-void GlUiPass::DrawScreen(const RenderQueue& queue, Vector2 screenSize) {
+void GlUiPass::DrawScreen(const RenderQueue& queue, Vector2 screenSize, const ScreenRegion& region) {
   if (queue.screenCanvases.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  for (const Placed& placed : PlaceOnScreen(queue, screenSize)) DrawElement(*placed.element, placed.placement);
+  for (const Placed& placed : PlaceOnScreen(queue, screenSize)) {
+    const std::optional<Rect> box = BoxOf(placed, screenSize);
+    if (!box || ScreenTiles::Reaches(*box, region)) DrawElement(*placed.element, placed.placement);
+  }
 }
 
 void GlUiPass::DrawWorld(const RenderQueue& queue, const GlFrameView& frame) {

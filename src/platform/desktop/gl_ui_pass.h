@@ -16,6 +16,7 @@
 #include "platform/desktop/gl_text_cache.h"
 #include "platform/desktop/gl_texture_cache.h"
 #include "platform/rendering/render.h"
+#include "platform/rendering/screen_tiles.h"
 #include "platform/interface/ui.h"
 
 namespace platform {
@@ -32,7 +33,9 @@ class GlUiPass {
   // draw with; false when all are built.
   bool BuildAhead(const World& world);
 
-  void DrawScreen(const RenderQueue& queue, Vector2 screenSize);
+  // Only the elements that may touch `region` (a frame drawn in parts: each draw call costs a
+  // software renderer its state and uniforms, even where the scissor then draws nothing).
+  void DrawScreen(const RenderQueue& queue, Vector2 screenSize, const ScreenRegion& region);
   void DrawWorld(const RenderQueue& queue, const GlFrameView& frame);
 
   // Where each element the matching Draw would draw lands, in its order: its canvas, the

@@ -35,6 +35,12 @@ void ScreenTiles::Add(const Rect& box, uint64_t look) {
       Mix(static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column), look);
 }
 
+bool ScreenTiles::Reaches(const Rect& box, const ScreenRegion& region) {
+  const float pad = kPadPixels;
+  return box.min.x - pad < static_cast<float>(region.x + region.width) && box.max.x + pad > static_cast<float>(region.x) &&
+         box.min.y - pad < static_cast<float>(region.y + region.height) && box.max.y + pad > static_cast<float>(region.y);
+}
+
 void ScreenTiles::AddEverywhere(uint64_t look) {
   for (std::size_t tile = 0; tile < tiles_.size(); ++tile) Mix(tile, look);
 }

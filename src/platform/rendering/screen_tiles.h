@@ -34,6 +34,9 @@ class ScreenTiles {
   // Something with the look `look` drawn within `box` (pixels, bottom-left origin).
   void Add(const Rect& box, uint64_t look);
   void AddEverywhere(uint64_t look);
+  // Whether something drawn within `box` may touch a pixel of `region`: the box padded as Add
+  // pads it. What cannot, a frame drawn in regions may leave out.
+  static bool Reaches(const Rect& box, const ScreenRegion& region);
   // The parts of the screen that changed since the previous frame's tiles, as few whole-tile
   // rectangles (at most kMostRegions, clipped to the screen); all of it when the size or
   // `everywhere` changed or there was no previous frame. This frame becomes the previous one.
