@@ -69,6 +69,19 @@ TEST(ScreenTilesTest, EdgesArePaddedAndBoxesBeyondTheScreenClipped) {
   for (const ScreenRegion& r : clipped) EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= kWidth);
 }
 
+// What a frame drawn in parts may leave out must lie wholly beyond the part, its smoothed edge too.
+TEST(ScreenTilesTest, ABoxReachesARegionItOrItsPaddedEdgeOverlaps) {
+  const ScreenRegion region{16, 16, 32, 32};
+  EXPECT_TRUE(ScreenTiles::Reaches(Rect{{20, 20}, {24, 24}}, region));     // inside
+  EXPECT_TRUE(ScreenTiles::Reaches(Rect{{0, 0}, {160, 160}}, region));     // around it
+  EXPECT_TRUE(ScreenTiles::Reaches(Rect{{49, 20}, {60, 24}}, region));     // one pixel right, within the pad
+  EXPECT_TRUE(ScreenTiles::Reaches(Rect{{20, 2}, {24, 15}}, region));      // one pixel below
+  EXPECT_FALSE(ScreenTiles::Reaches(Rect{{50, 20}, {60, 24}}, region));    // beyond the pad, right
+  EXPECT_FALSE(ScreenTiles::Reaches(Rect{{20, 50}, {24, 60}}, region));    // beyond it, above
+  EXPECT_FALSE(ScreenTiles::Reaches(Rect{{0, 0}, {13, 13}}, region));      // beyond it, below left
+  EXPECT_FALSE(ScreenTiles::Reaches(Rect{Vector2(1e30f), Vector2(-1e30f)}, region));  // nothing drawn
+}
+
 TEST(ScreenTilesTest, ManyScatteredChangesJoinIntoAFewRegions) {
   ScreenTiles tiles;
   Frame(tiles, {});
